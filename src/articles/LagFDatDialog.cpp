@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -77,11 +78,6 @@ QList<QPixmap> statusBilder()
     bilder[48] = statusBild(QColor(240, 200, 0));
     bilder[88] = statusBild(QColor(220, 40, 40));
     return bilder;
-}
-
-QIcon baumBild(int index)
-{
-    return FmBldDlg ? QIcon(FmBldDlg->IlAtpTree.image(index)) : QIcon();
 }
 
 int startBild()
@@ -317,12 +313,12 @@ void TLagFDatDlg::LadeBaum()
     auto *root = new QTreeWidgetItem(TV1, {QStringLiteral("Lager")});
     root->setData(0, Qt::UserRole, 0);
     root->setData(0, Qt::UserRole + 1, -2);
-    root->setIcon(0, baumBild(BildRoot));
+    root->setIcon(0, TFmBldDlg::treeIcon(BildRoot));
     for (const StockOverview::LocationNode &ort : StockOverview::loadLocations(m_db, m_konFilter)) {
         auto *ortNode = new QTreeWidgetItem(root, {ort.text});
         ortNode->setData(0, Qt::UserRole, ort.laoId);
         ortNode->setData(0, Qt::UserRole + 1, 1);
-        ortNode->setIcon(0, baumBild(BildLagerort));
+        ortNode->setIcon(0, TFmBldDlg::treeIcon(BildLagerort));
         // A location shows it can be opened; its types are read when it is.
         if (ort.hasTypes)
             new QTreeWidgetItem(ortNode, {QString()});
@@ -330,6 +326,22 @@ void TLagFDatDlg::LadeBaum()
     root->setExpanded(true);
     TV1->setCurrentItem(root);
     LadeLager();
+}
+
+void TLagFDatDlg::AktualisiereBaum(const StockOverview::TreePlace &ort)
+{
+    LadeBaum();
+    QTreeWidgetItem *root = TV1->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem *ortNode = root->child(i);
+        if (ortNode->data(0, Qt::UserRole).toInt() != ort.laoId)
+            continue;
+        ortNode->setExpanded(true);
+        for (int k = 0; k < ortNode->childCount(); ++k)
+            if (ortNode->child(k)->data(0, Qt::UserRole).toInt() == ort.atpId)
+                TV1->setCurrentItem(ortNode->child(k));
+        return;
+    }
 }
 
 void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
@@ -343,7 +355,7 @@ void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
         auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
         typNode->setData(0, Qt::UserRole, typ.atpId);
         typNode->setData(0, Qt::UserRole + 1, 0);
-        typNode->setIcon(0, baumBild(typ.icon + startBild()));
+        typNode->setIcon(0, TFmBldDlg::treeIcon(typ.icon + startBild()));
     }
 }
 
@@ -381,6 +393,7 @@ void TLagFDatDlg::LadeSpalten()
         if (StockOverview::isNumberField(f.feldId)) {
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
             c.sort = SortStyle::Number;
+            c.currency = StockOverview::isMoneyField(f.feldId);
         }
         columns << c;
         m_felder << f.feldId.toUpper();
@@ -421,6 +434,12 @@ void TLagFDatDlg::FilterMaskeAufbauen()
         grid->addWidget(edit, int(m_filterEdits.size()), 1);
         m_filterEdits << edit;
     }
+    // The pairs stand at the top, one under the other, and the panel is as wide as they are,
+    // so that every field is in sight when it opens.
+    grid->setRowStretch(int(m_filterEdits.size()), 1);
+    auto *scroll = PFilter->findChild<QScrollArea *>();
+    scroll->setMinimumWidth(felder->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width()
+                            + 2 * scroll->frameWidth());
     PFilter->setWindowTitle(QStringLiteral(" Filter (passiv)"));
 }
 
@@ -742,7 +761,15 @@ void TLagFDatDlg::BearbeiteLagerartikel(int lagId, int artId, bool neu)
     if (!ok && !dlg.LagMod)
         return;
     if (neu) {
-        LadeBaum();
+        // The tree goes to where the new item is listed: the selected type node when it is one
+        // of its places, else its first place; an item without a location row stays where it is.
+        const QList<StockOverview::TreePlace> orte = StockOverview::placesOf(m_db, lagId);
+        const StockOverview::Selection sel = auswahl();
+        const StockOverview::TreePlace gewaehlt{sel.ortFilter, sel.typFilter};
+        if (orte.isEmpty())
+            LadeLager();
+        else
+            AktualisiereBaum(sel.typFilter != 0 && orte.contains(gewaehlt) ? gewaehlt : orte.first());
     } else {
         for (int row = 0; row < Sg1->rowCount(); ++row) {
             if (Sg1->value(row, spalte(LagIdKey)).toInt() == lagId)

@@ -69,6 +69,8 @@ private:
     void FilterMaskeAufbauen();
     void FilterUmschalten(bool an);
     void LadeLieferanten();
+    // Builds the tree again and selects the type node of the place.
+    void AktualisiereBaum(const StockOverview::TreePlace &ort);
     // Replaces the placeholder of a location node by the types stocked there.
     void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);

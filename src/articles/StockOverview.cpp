@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "Db.h"
 #include "DmArtDb.h"
+#include "Money.h"
 #include "PrnLbDialog.h"
 #include "PurchaseOrders.h"
 #include "SqlInList.h"
@@ -131,7 +132,7 @@ QList<CellField> cellFields(const QStringList &fieldIds)
             f.art = CellField::Reserviert;
         else if (field == u"BESTELLT")
             f.art = CellField::Bestellt;
-        else if (field == u"ART_PREISEINHEIT" || field == u"ART_PREIS")
+        else if (isMoneyField(field))
             f.art = CellField::Preis;
         fields << f;
     }
@@ -170,7 +171,7 @@ StockRow makeRow(const DbRow &r, const QList<CellField> &fields, const Sources &
             break;
         case CellField::Preis: {
             const QVariant v = r.value(f.column);
-            row.cells << (v.isNull() ? QString() : numberText(v.toDouble()));
+            row.cells << (v.isNull() ? QString() : Money::of(v.toDouble()).currencyText());
             break;
         }
         case CellField::Text:
@@ -662,6 +663,12 @@ std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
     return makeRow(*r, cellFields(fields), sources, std::nullopt);
 }
 
+bool isMoneyField(const QString &fieldId)
+{
+    const QString field = fieldId.toUpper();
+    return field == u"ART_PREISEINHEIT" || field == u"ART_PREIS";
+}
+
 bool isNumberField(const QString &fieldId)
 {
     static const QStringList numbers{"LAG_BESTAND", "LAG_MBESTAND", "RESERVIERT", "BESTELLT", "ART_PREISEINHEIT",
@@ -680,6 +687,18 @@ NewItem createStockItem(Db &db, int artId)
         tx.insert("LagDaten", {"Lag_Id", "Lag_ArtId"}, {lagId, artId});
         return NewItem{lagId, true};
     });
+}
+
+QList<TreePlace> placesOf(Db &db, int lagId)
+{
+    QList<TreePlace> places;
+    // An article whose type row is missing is listed without type, as in the tree.
+    for (const DbRow &r : db.rows("select s.Las_LaoId, t.Atp_Id from LasDaten s join LagDaten g on g.Lag_Id = s.Las_LagId "
+                                  "join ArtDaten a on a.Art_Id = g.Lag_ArtId left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
+                                  "where s.Las_LagId = ? order by s.Las_Id",
+                                  {lagId}))
+        places << TreePlace{r.at(0).toInt(), r.at(1).isNull() ? UnbekannterTyp : r.at(1).toInt()};
+    return places;
 }
 
 bool hasSpareParts(Db &db, int artId)
@@ -749,7 +768,7 @@ void fillPrintGrid(StringGrid &sg, const QStringList &captions, const QStringLis
         for (int c = 0; c < row.cells.size(); ++c) {
             const QString &cell = row.cells[c];
             if (!cell.trimmed().isEmpty() && isNumberField(fieldIds.value(c)))
-                cells << formatZahl(FmtSettings.toDouble(cell.trimmed()), 2) + u'~';
+                cells << formatZahl(Money::read(cell).value_or(0), 2) + u'~';
             else
                 cells << cell;
         }

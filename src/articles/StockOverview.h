@@ -173,6 +173,8 @@ std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId);
 
 // The fields that are shown as right-aligned numbers with 2 decimals.
 bool isNumberField(const QString &fieldId);
+// The prices among them, shown as money in the user's currency format ("1.234,50 €").
+bool isMoneyField(const QString &fieldId);
 
 // The stock item of an article: the existing one, or a new one. The article row is locked
 // while it is looked for and inserted, so that two workstations never create two.
@@ -182,6 +184,18 @@ struct NewItem
     bool neu = false;
 };
 NewItem createStockItem(Db &db, int artId);
+
+// A node of the tree below a location: the location and the type (UnbekannterTyp for the
+// articles without type) under which a stock item is listed.
+struct TreePlace
+{
+    int laoId = 0;
+    int atpId = 0;
+    bool operator==(const TreePlace &) const = default;
+};
+// Every place in the tree where the stock item is listed, one per location row, in the order
+// of the location rows.
+QList<TreePlace> placesOf(Db &db, int lagId);
 
 // Clears the stock and reservation marks of the article's work-order spare parts and
 // deletes the stock item, in one transaction. False when the item was gone.

@@ -309,6 +309,9 @@ QList<QVariant> TKonDatDlg::zeilenWerte(const DbRow &r,
 void TKonDatDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The marks of use as they are now: a company may have been taken into use since the
+    // program started.
+    DBKon->LadeDelKon();
     DBKon->LadeDelKop();
     QHash<int, std::pair<QString, QString>> kategorien;
     for (const DbRow &k : m_db.rows("select KOPID, KATEGORIE, KATNR from KAT_TXT"))
@@ -591,7 +594,6 @@ void TKonDatDlg::Loeschen()
         DBKon->IBQKop.refresh();
         DBKon->IBQLfb.refresh();
     }
-    DBKon->LadeDelKon();
     LadeDaten();
     Sg1->setCurrentRow(Sg1->rowCount() > 0 ? qMax(0, row - 1) : -1);
     befehleSetzen();

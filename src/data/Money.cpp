@@ -99,3 +99,14 @@ QString Money::currencyText(const QString &symbol, int places) const
         magnitude.m_units = -magnitude.m_units;
     return QString(pattern).replace(FmtSettings.toString(1.0, 'f', places), magnitude.text(places));
 }
+
+std::optional<double> Money::read(const QString &text)
+{
+    QString number = text.trimmed();
+    const QString symbol = FmtSettings.currencySymbol();
+    if (!symbol.isEmpty())
+        number = number.remove(symbol).trimmed();
+    bool ok = false;
+    const double value = FmtSettings.toDouble(number, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}

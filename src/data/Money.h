@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // An amount of money as an exact decimal. Quantities and prices are stored as binary
 // doubles; each is taken as the decimal it was entered as (to millionths), so that products
 // and sums carry no binary error (3 x 12,345 is 37,035, not a hair below it). An amount is
@@ -30,6 +32,9 @@ public:
     // The same as money in the user's format with the currency `symbol` (the locale's when
     // empty): "1.234,57 €".
     QString currencyText(const QString &symbol = QString(), int places = 2) const;
+    // The number an amount shown in the user's format stands for, with or without his currency
+    // symbol ("1.234,57 €", "-1.234,57"); nothing when the text is none.
+    static std::optional<double> read(const QString &text);
 
 private:
     // A product of two values in millionths, rounded half away from zero to nine decimals:

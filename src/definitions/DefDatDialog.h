@@ -184,6 +184,8 @@ private:
     void showType(QTreeWidgetItem *node);
     void LadeTypDaten();
     void typeColumnWidths();
+    // The templates list: icon 40, type 190, the two interval marks 50 each, the name the rest.
+    void templateColumnWidths();
     void showIcon();
     int typeImage(const QVariant &icon) const;
     bool typWrite();

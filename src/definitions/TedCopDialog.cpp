@@ -210,10 +210,7 @@ void TTedCopDlg::setLines(const QList<TypeLine> &lines)
 {
     QList<GridRow> rows;
     for (const TypeLine &line : lines)
-        rows << GridRow{line.isBlank() ? QString() : line.shownName(), line.unit,
-                        line.isBlank() ? QString() : line.groupName,
-                        line.isBlank() ? QString() : QString::number(line.tedId),
-                        line.atlId ? QString::number(line.atlId) : QString()};
+        rows << line.gridRow();
     Sg1->setRows(rows);
     markLibrary();
 }

@@ -9,6 +9,15 @@ QString TypeLine::shownName() const
     return isTitle() || isGroup ? name : QStringLiteral("    ") + name;
 }
 
+GridRow TypeLine::gridRow() const
+{
+    GridRow row{isBlank() ? QString() : shownName(), unit, isBlank() ? QString() : groupName,
+                isBlank() ? QString() : QString::number(tedId), atlId ? QString::number(atlId) : QString()};
+    if (!isBlank() && isTitle())
+        row.styles[0].underline = true;
+    return row;
+}
+
 QString TypeLines::groupText(const QVariant &grpId, const QHash<int, QString> &groups)
 {
     if (grpId.isNull() || grpId.toInt() == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListGridModel.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +22,9 @@ struct TypeLine
     bool isTitle() const { return unit == QLatin1String("TITEL"); }
     // The name as the lists show it: indented by four blanks unless a title or a group.
     QString shownName() const;
+    // The line as the lists of a type's technical data show it: name, unit, group, item id and
+    // line id, the name of a title line underlined.
+    GridRow gridRow() const;
 };
 
 // The technical-data lists of equipment and article types.

@@ -111,6 +111,7 @@ void TAgrDatDlg::buildTreeMenu()
 {
     PMTree = new QMenu(this);
     PMTree->setObjectName(QStringLiteral("PMTree"));
+    PMTree->addAction(QStringLiteral("Neues Aggregat"), this, &TAgrDatDlg::BtnNeuClick)->setObjectName("PmAgrNeu");
     PMTree->addAction(QStringLiteral("Aggregat kopieren"), this, &TAgrDatDlg::AgrCopyClick)->setObjectName("PmAgrKopieren");
     PMTree->addAction(QStringLiteral("Aggregatezweig kopieren"), this, &TAgrDatDlg::TreeCopyClick)->setObjectName("PmZweigKopieren");
     PMTree->addAction(QStringLiteral("Aggregat(e) ausschneiden"), this, &TAgrDatDlg::PmAusschneidenClick)->setObjectName("PmAusschneiden");
@@ -267,7 +268,8 @@ void TAgrDatDlg::editButtonsFollow()
     const bool paste = BtnEinfuegen->isEnabled();
     for (QAction *a : PMTree->actions()) {
         const QString name = a->objectName();
-        if (name == QLatin1String("PmAgrKopieren") || name == QLatin1String("PmZweigKopieren"))
+        if (name == QLatin1String("PmAgrNeu") || name == QLatin1String("PmAgrKopieren")
+            || name == QLatin1String("PmZweigKopieren"))
             a->setEnabled(edit);
         else if (name == QLatin1String("PmAusschneiden"))
             a->setEnabled(edit && notFirst);

@@ -2,6 +2,7 @@
 
 #include "CounterPrintDialogs.h"
 #include "DBVexaProf.h"
+#include "FmBldDialog.h"
 #include "ListGrid.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
@@ -134,16 +135,23 @@ void TRndDatDlg::applyReadOnly()
     DBEdit2->setReadOnly(true);
 }
 
+QTreeWidgetItem *TRndDatDlg::addRoundNode(const Rundgang &r)
+{
+    auto *node = new QTreeWidgetItem(TV1->topLevelItem(0), {r.bezeichnung});
+    node->setData(0, RndIdRole, r.id);
+    node->setIcon(0, TFmBldDlg::treeIcon(TFmBldDlg::CounterImage));
+    return node;
+}
+
 void TRndDatDlg::buildTree()
 {
     const QSignalBlocker block(TV1);
     TV1->clear();
     auto *root = new QTreeWidgetItem(TV1, {QStringLiteral("Ründgänge")});
     root->setData(0, RndIdRole, -1);
-    for (const Rundgang &r : m_rounds.rundgaenge()) {
-        auto *node = new QTreeWidgetItem(root, {r.bezeichnung});
-        node->setData(0, RndIdRole, r.id);
-    }
+    root->setIcon(0, TFmBldDlg::treeIcon(TFmBldDlg::RootImage));
+    for (const Rundgang &r : m_rounds.rundgaenge())
+        addRoundNode(r);
     root->setExpanded(true);
     TV1->setCurrentItem(root);
     pages->setCurrentIndex(0);
@@ -288,9 +296,7 @@ void TRndDatDlg::NeuerRundgang()
         return;
     try {
         const Rundgang r = m_rounds.neuerRundgang();
-        auto *node = new QTreeWidgetItem(TV1->topLevelItem(0), {r.bezeichnung});
-        node->setData(0, RndIdRole, r.id);
-        TV1->setCurrentItem(node);
+        TV1->setCurrentItem(addRoundNode(r));
         DBEdit1->setFocus();
         // Also where the name field kept the focus, the new round's name is replaced by what
         // the user types.

@@ -43,6 +43,8 @@ protected:
 
 private:
     void buildTree();
+    // Adds the round's node below the root.
+    QTreeWidgetItem *addRoundNode(const Rundgang &r);
     void select(QTreeWidgetItem *node);
     void showStops(const QList<RundgangStop> &stops);
     QList<int> gridItems() const;

@@ -1,6 +1,7 @@
 #include "ZwlDatDialog.h"
 
 #include "DateText.h"
+#include "FmBldDialog.h"
 #include "NumberFormat.h"
 #include "AgrRepZaeDialog.h"
 #include "CachedDataset.h"
@@ -212,6 +213,7 @@ void TZwlDatDlg::showTree(const ZaehlerBaum &baum)
         line->setData(ColName, BezeichnungRole, k.gefunden ? k.bezeichnung : QStringLiteral("not found"));
         line->setData(ColName, BenAdrRole, k.benAdr);
         setCaption(line);
+        line->setIcon(ColName, TFmBldDlg::treeIcon(k.zaehler ? TFmBldDlg::CounterImage : TFmBldDlg::BranchImage));
         if (k.zaehler)
             fillLine(line, *k.zaehler);
         return line;
@@ -251,6 +253,7 @@ void TZwlDatDlg::showTree(const ZaehlerBaum &baum)
         root->setData(ColName, BezeichnungRole, baum.wurzel->bezeichnung);
         root->setData(ColName, BenAdrRole, baum.wurzel->benAdr);
         setCaption(root);
+        root->setIcon(ColName, TFmBldDlg::treeIcon(TFmBldDlg::RootImage));
         TV1->setCurrentItem(root);
     }
     for (int i = 0; i < branches.size(); ++i) {

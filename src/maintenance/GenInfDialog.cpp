@@ -4,6 +4,7 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
+#include "OwnColumnWidths.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -98,6 +99,7 @@ TGenInfDlg::TGenInfDlg(Db &db, QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     TFmBldDlg::InitFormFont(this);
     InitGrid(Sg);
+    fitColumnsOnResize(Sg, [this] { columnWidths(); });
     LadeGenerierungsdaten(db);
 }
 
@@ -109,7 +111,13 @@ void TGenInfDlg::LadeGenerierungsdaten(Db &db)
     if (rows.isEmpty())
         rows << GridRow{QString(), QString()};
     Sg->setRows(rows);
-    // The labels are 200 wide, or as wide as the longest in the form font.
-    Sg->setColumnWidth(0, std::max(200, Sg->fontMetrics().horizontalAdvance(
-                                            QStringLiteral("Wartungen wurden nachgeholt:")) + 16));
+}
+
+void TGenInfDlg::columnWidths()
+{
+    // The labels are 200 wide, or as wide as the longest in the form font; the values take the rest.
+    const int labels =
+        std::max(200, Sg->fontMetrics().horizontalAdvance(QStringLiteral("Wartungen wurden nachgeholt:")) + 16);
+    Sg->setColumnWidth(0, labels);
+    Sg->setColumnWidth(1, std::max(40, Sg->viewport()->width() - labels));
 }

@@ -21,4 +21,6 @@ public:
 
 private:
     void LadeGenerierungsdaten(Db &db);
+    // The labels 200 wide or as wide as the longest, the values the rest of the width.
+    void columnWidths();
 };

@@ -2,6 +2,7 @@
 
 #include "InitGrid.h"
 #include "ListGrid.h"
+#include "OwnColumnWidths.h"
 #include "WalOverviewRules.h"
 
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ TWalAnzDlg::TWalAnzDlg(const ProfileFile &file, QWidget *parent)
                      {.caption = {}, .width = 240, .sort = SortStyle::None},
                      {.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true}});
     Sg1->setRowDragEnabled(true);
+    fitColumnsOnResize(Sg1, [this] { columnWidths(); });
 
     const WalAnzSettings settings = WalAnzSettings::parse(file.read());
     QList<GridRow> rows;
@@ -70,6 +72,13 @@ TWalAnzDlg::TWalAnzDlg(const ProfileFile &file, QWidget *parent)
     connect(Sg1, &ListGrid::checkToggled, this, &TWalAnzDlg::checksChanged);
     connect(BtnOk, &QPushButton::clicked, this, &TWalAnzDlg::BtnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TWalAnzDlg::columnWidths()
+{
+    const int breite = Sg1->viewport()->width();
+    Sg1->setColumnWidth(0, int(0.2 * breite));
+    Sg1->setColumnWidth(1, breite - int(0.2 * breite));
 }
 
 void TWalAnzDlg::checksChanged()

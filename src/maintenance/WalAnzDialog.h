@@ -26,6 +26,8 @@ public:
 
 private:
     void checksChanged();
+    // The tick column takes a fifth of the grid's width, the part's name the rest.
+    void columnWidths();
 
     ProfileFile m_file;
 };

@@ -1,7 +1,6 @@
 #include "DialogParts.h"
 
 #include "CachedDataset.h"
-#include "WinColor.h"
 
 QFrame *ruleLine(QWidget *parent, const QString &colour)
 {
@@ -15,10 +14,8 @@ QFrame *ruleLine(QWidget *parent, const QString &colour)
 QLineEdit *readOnlyField(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
+    // The field rule draws it in the read-only colour.
     edit->setReadOnly(true);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, fromWinColor(16117735));
-    edit->setPalette(p);
     return edit;
 }
 

@@ -5,6 +5,7 @@
 #include "MessWatText.h"
 #include "NumberInput.h"
 #include "SearchText.h"
+#include "WinColor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,8 +14,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -219,6 +222,45 @@ bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
 // A field shows its text from the start when the user is not in it, read-only ones too: a
 // name wider than the field shows its beginning, not its end. A spin box's number and a
 // list's cell editor keep their own way.
+constexpr const char *Shaded = "vexaReadOnlyShade";
+
+// The field whose background shows whether it takes typing: a spin box for its own line.
+QWidget *shadedField(QObject *watched, bool &readOnly)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || insideList(w))
+        return nullptr;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        readOnly = spin->isReadOnly();
+    else if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+                                                       && !qobject_cast<QComboBox *>(edit->parentWidget()))
+        readOnly = edit->isReadOnly();
+    else if (auto *text = qobject_cast<QTextEdit *>(w))
+        readOnly = text->isReadOnly();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        readOnly = plain->isReadOnly();
+    else
+        return nullptr;
+    return w;
+}
+
+// A read-only field is drawn in the read-only colour, an editable one in the window colour;
+// a field its window gave a background of its own keeps it.
+void shadeReadOnly(QObject *watched)
+{
+    bool readOnly = false;
+    QWidget *field = shadedField(watched, readOnly);
+    if (!field || readOnly == field->property(Shaded).toBool())
+        return;
+    const QColor plain = QApplication::palette(field).color(QPalette::Base);
+    QPalette p = field->palette();
+    if (readOnly && p.color(QPalette::Base) != plain)
+        return;
+    p.setColor(QPalette::Base, readOnly ? fromWinColor(ReadOnlyFieldColour) : plain);
+    field->setProperty(Shaded, readOnly);
+    field->setPalette(p);
+}
+
 bool showsItsStart(const QLineEdit *edit)
 {
     return !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) && !insideList(edit);
@@ -284,7 +326,11 @@ protected:
         case QEvent::FocusIn:
             focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
             break;
+        case QEvent::ReadOnlyChange:
+            shadeReadOnly(watched);
+            break;
         case QEvent::Polish:
+            shadeReadOnly(watched);
             if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
                 if (!StartShown::of(edit))
                     new StartShown(edit);

@@ -22,6 +22,10 @@ class QWidget;
 // - A one-line field the user is not in shows the start of its text, read-only ones too, so
 //   that a name wider than the field shows its beginning.
 //
+// - A read-only field (a one-line field, spin box or text field) is drawn in the read-only
+//   colour, so that the user sees it takes no typing; made editable it gets the window colour
+//   back. A field its window gives a background of its own keeps it.
+//
 // - A one-line field takes at most SearchText::MaxLength characters, or the fewer its column
 //   holds: whatever the user types or pastes stands as a search, and the data layer binds it
 //   (a list's cell takes what its column holds).

@@ -497,9 +497,10 @@ QVariant ListGridModel::typedValue(int row, int column) const
     const QString text = v.toString().trimmed();
     switch (m_columns[column].sort) {
     case SortStyle::Number: {
-        bool ok = false;
-        const double number = FmtSettings.toDouble(text, &ok);
-        return ok ? QVariant(number) : v;
+        const std::optional<double> number = m_columns[column].currency ? Money::read(text) : std::nullopt;
+        bool ok = number.has_value();
+        const double value = ok ? *number : FmtSettings.toDouble(text, &ok);
+        return ok ? QVariant(value) : v;
     }
     case SortStyle::Date: {
         const std::optional<QDateTime> at = DateText::read(text, true);

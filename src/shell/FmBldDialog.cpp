@@ -408,6 +408,11 @@ TFmBldDlg::~TFmBldDlg()
         FmBldDlg = nullptr;
 }
 
+QIcon TFmBldDlg::treeIcon(int index)
+{
+    return FmBldDlg ? QIcon(FmBldDlg->IlAtpTree.image(index)) : QIcon();
+}
+
 QStringList TFmBldDlg::formFontFamilies(const QString &name)
 {
     static const QHash<QString, QStringList> lookAlikes = {

@@ -106,6 +106,11 @@ public:
     // Number of images before the icons of IcoDaten in IlAtpTree.
     static constexpr int FixedImageCount = 36;
     static constexpr int IconSize = 16;
+    // Fixed images of IlAtpTree that trees name.
+    static constexpr int RootImage = 0;
+    static constexpr int BranchImage = 1;
+    static constexpr int CounterImage = 9;
+    static constexpr int CalendarImage = 12;
 
     // Prepares the icon table from PfadDB + "/BitMap/" and fills the image lists.
     explicit TFmBldDlg(Db &db, QObject *parent = nullptr);
@@ -114,6 +119,9 @@ public:
     // Gives the widget and every widget inside it FormFontName and FormFontSize, keeping each
     // one's style (bold, italic, ...). Grids, list boxes and images keep their own font.
     static void InitFormFont(QWidget *w);
+    // An image of the tree image list IlAtpTree as a tree node's icon; none while the list
+    // is not made yet.
+    static QIcon treeIcon(int index);
     // The family name first, then installed faces of the same widths for when it is missing.
     static QStringList formFontFamilies(const QString &name);
     // The data root's bitmap folder, its name found without regard to case; empty when none.

@@ -4,6 +4,7 @@
 #include "ArtLstFrame.h"
 #include "ArtNacFrame.h"
 #include "DBVexaProf.h"
+#include "FieldChecks.h"
 #include "GridTyping.h"
 #include "LaoReiDialog.h"
 #include "ListGrid.h"
@@ -733,6 +734,7 @@ private slots:
     void unusedArticle();
     void quantitiesAddUp();
     void parentOfALevelTypeIsNotShown();
+    void captionsStandWholeBesideLongNames();
 };
 
 void TestWhereUsed::unusedArticle()
@@ -776,6 +778,28 @@ void TestWhereUsed::quantitiesAddUp()
     QCOMPARE(frame.Sg->value(motor, TArtNacFrm::ColWartErl).toDouble(), 1.5);
     QVERIFY(frame.Sg->value(motor, TArtNacFrm::ColAggregat).isNull());
     QCOMPARE(frame.Sg->text(motor, TArtNacFrm::ColEinheit), QString("Stk"));
+}
+
+// At the width the article window gives the frame at 1280 x 800, long item names leave every
+// caption whole, the MSR number's too, which stands over both header rows.
+void TestWhereUsed::captionsStandWholeBesideLongNames()
+{
+    Fixture f;
+    const int art = f.article("Dichtung");
+    f.item(1, -1, "Anlage");
+    f.item(2, 1, QString("Umwälzpumpe des Heizkreises im Nordflügel des Verwaltungsgebäudes"), art);
+    f.item(3, 1, QString("Kältemaschine der Lüftungsanlage über dem Lager"), art);
+    TArtNacFrm frame;
+    frame.Init();
+    frame.resize(900, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    double anzahl = 0;
+    frame.LadeDaten(art, anzahl);
+    QTest::qWait(100);
+    const QStringList cut = FieldChecks::cutCaptions(&frame);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QVERIFY(frame.Sg->columnWidth(TArtNacFrm::ColMsr) >= frame.Sg->fontMetrics().horizontalAdvance("Nummer"));
 }
 
 void TestWhereUsed::parentOfALevelTypeIsNotShown()

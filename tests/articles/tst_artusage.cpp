@@ -26,6 +26,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -734,8 +737,25 @@ void TestArtLstWindow::printShowsHeadAndRows()
     auto w = openModuleWindow<TArtLstDlg>(17);
     w->CB0->setCurrentIndex(1);
     // The window hands its rows over; the dialog's preview runs the printout under its caption.
+    // It stands in the middle of the work area, a third of the free height down.
+    const QList<int> arbeitsflaeche{MdiLinks, MdiOben, MdiRechts, MdiUnten};
+    const auto restore = qScopeGuard([&] {
+        MdiLinks = arbeitsflaeche[0];
+        MdiOben = arbeitsflaeche[1];
+        MdiRechts = arbeitsflaeche[2];
+        MdiUnten = arbeitsflaeche[3];
+    });
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    MdiLinks = schirm.left();
+    MdiOben = schirm.top() + 40;
+    MdiRechts = schirm.right() + 1;
+    MdiUnten = schirm.bottom() + 1;
     answerDialog<TPrinterArtLstDlg>([&](TPrinterArtLstDlg &d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Liste eingesetzter Artikel"));
+        const QRect r = d.frameGeometry();
+        // Within the few pixels of the frame the window system draws around it.
+        QVERIFY2(std::abs((r.left() - MdiLinks) - (MdiRechts - r.right() - 1)) <= 4, qPrintable(QString::number(r.left())));
+        QVERIFY2(std::abs(r.top() - MdiOben - (MdiUnten - MdiOben - r.height()) / 3) <= 4, qPrintable(QString::number(r.top())));
         d.reject();
     });
     w->BtnDruckenClick();

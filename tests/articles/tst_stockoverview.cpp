@@ -1,12 +1,16 @@
+#include "ArtAusDialog.h"
 #include "ArticleSite.h"
+#include "EdiLagDialog.h"
 #include "FieldChecks.h"
 #include "FixedClock.h"
 #include "GridWidths.h"
+#include "LaoAusDialog.h"
 #include "LagFDatDialog.h"
 #include "LagerDrucken.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "ModalDialogs.h"
+#include "Money.h"
 #include "PrintJob.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -527,7 +532,8 @@ private slots:
         const QStringList fields{"ART_PREIS", "ART_PREISEINHEIT"};
         const auto row = StockOverview::loadRow(site.db(), fields, site.lagDichtung);
         QVERIFY(row);
-        QCOMPARE(row->cells, (QStringList{"38,50", "1.234,50"}));
+        QCOMPARE(row->cells, (QStringList{Money::of(38.5).currencyText(), Money::of(1234.5).currencyText()}));
+        QCOMPARE(row->cells[1], QString("1.234,50\u00A0€"));
         QVERIFY(StockOverview::isNumberField("Art_Preis"));
     }
 
@@ -885,6 +891,75 @@ private slots:
         w.LagerartikelLoeschen();
         QCOMPARE(w.Sg1->rowCount(), 2);
         QCOMPARE(site.value("select count(*) from LagDaten where Lag_Id = ?", {site.lagDichtung}).toInt(), 0);
+    }
+
+    // "Filtermaske einblenden" at 1280 x 800: every field of the mask is in sight, whole.
+    void filterPanelShowsEveryField()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QToolButton *>("BtnFilterZeigen")->click();
+        QVERIFY(QTest::qWaitFor([&] { return w.PFilter->isVisible() && w.PFilter->width() > 0; }));
+        QTest::qWait(50);
+        const QList<QLineEdit *> edits = w.PFilter->findChildren<QLineEdit *>(QRegularExpression("^EFS"));
+        QCOMPARE(edits.size(), 6);
+        for (QLineEdit *edit : edits) {
+            QVERIFY2(edit->visibleRegion().boundingRect() == edit->rect(), qPrintable(edit->objectName()));
+            auto *label = w.PFilter->findChild<QLabel *>("L" + edit->objectName().mid(1));
+            QVERIFY(label->visibleRegion().boundingRect().width() >= label->sizeHint().width());
+        }
+        QVERIFY(w.Sg1->width() > 600);
+    }
+
+    // A new stock item is shown where the tree lists it: below the type at its location, or
+    // below the type node selected when that is one of its places.
+    void newStockItemSelectsItsPlace_data()
+    {
+        QTest::addColumn<bool>("typGewaehlt");
+        QTest::newRow("root selected") << false;
+        QTest::newRow("one of its places selected") << true;
+    }
+    void newStockItemSelectsItsPlace()
+    {
+        QFETCH(bool, typGewaehlt);
+        StockSite site;
+        const int riemen2 = site.artikel("Zahnriemen", 12, 502);
+        site.db().exec("update ArtDaten set Art_AtpId = ? where Art_Id = ?", {70, riemen2});
+        AktModul = 22;
+        TLagFDatDlg w;
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (typGewaehlt) {
+            QTreeWidgetItem *halle = w.TV1->topLevelItem(0)->child(0);
+            halle->setExpanded(true);
+            w.TV1->setCurrentItem(halle->child(0));
+        }
+        answerDialog<TArtAusDlg>([&](TArtAusDlg &d) {
+            d.ArtId = riemen2;
+            d.done(TArtAusDlg::Gewaehlt);
+        });
+        // The editor of the new item asks for its first location: "Keller"; then the item is
+        // booked onto "Halle" as well, and the editor closed.
+        answerDialog<TLaoAusDlg>([&](TLaoAusDlg &d) {
+            d.waehlen(d.Sg->findRow(1, site.keller)); // by the id column
+            answerDialog<TEdiLagDlg>([&](TEdiLagDlg &e) {
+                insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {e.AktLagId, site.halle, 1});
+                e.reject();
+            });
+        });
+        w.NeuerLagerartikel();
+        QTreeWidgetItem *node = w.TV1->currentItem();
+        QVERIFY(node && node->parent());
+        QCOMPARE(node->text(0), QString("Riemen"));
+        QCOMPARE(node->parent()->text(0), QString(typGewaehlt ? "Halle" : "Keller"));
+        const int lagId = site.value("select Lag_Id from LagDaten where Lag_ArtId = ?", {riemen2}).toInt();
+        QCOMPARE(w.Sg1->value(w.Sg1->currentRow(), w.Sg1->columnOfKey("LAG_ID#")).toInt(), lagId);
+        QCOMPARE(w.Sg1->rowCount(), 2);
     }
 
     void filterMaskNarrowsTheListAndTheCaption()

@@ -351,6 +351,7 @@ private slots:
     void companyViewHasNoCategories();
     void categoryFilterKeepsMatchingRows();
     void companyInUseCannotBeDeleted();
+    void marksOfUseAreReadWhenTheWindowOpens();
     void deleteRefusedWhenTakenIntoUse();
     void deletePersonAsksA4();
     void openingCreatesEvaluation();
@@ -452,6 +453,17 @@ void TestKonWindow::companyInUseCannotBeDeleted()
     QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 0);
     QCOMPARE(w->windowTitle(), "Adresskartei (1)");
     QCOMPARE(w->Sg1->currentRow(), 0);
+}
+
+// A company taken into use after the program started shows its mark as soon as the window opens.
+void TestKonWindow::marksOfUseAreReadWhenTheWindowOpens()
+{
+    KonFixture f;
+    f.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (2, 'Riemen', 1)");
+    auto w = f.openCompanyView();
+    QCOMPARE(w->Sg1->value(rowOfKon(*w, 1), 0).toInt(), 1);
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1));
+    QVERIFY(!w->MnuLoeschen->isEnabled());
 }
 
 void TestKonWindow::deleteRefusedWhenTakenIntoUse()

@@ -746,6 +746,8 @@ private slots:
     void instructionsOfTheTemplates_data();
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
+    void titleLinesAreUnderlined();
+    void templateColumnsKeepTheirWidths();
     void assignmentColumnsKeepTheirShares();
     void readOnlyWithoutTheRight();
     void newObjectOnlyWhereItMakesOne();
@@ -1114,6 +1116,25 @@ void TestDefWindow::savedEntriesStayWhenTheWindowCloses()
     QCOMPARE(restarted->value("select count(*) from " + table + " where " + column + " = ?", {name}).toInt(), 1);
 }
 
+// At 1280 x 800 the templates list keeps its interval marks 50 pixels wide beside long
+// names, and gives the name the rest.
+void TestDefWindow::templateColumnsKeepTheirWidths()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp) values (1, ?, 3)",
+                {QString("Jahreswartung der Kälteanlage mit Dichtheitsprüfung und Filterwechsel")});
+    auto dlg = open();
+    dlg->resize(1280, 800);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QTest::qWait(50);
+    QCOMPARE(dlg->SgWat->columnWidth(TDefDatDlg::ColStd), 50);
+    QCOMPARE(dlg->SgWat->columnWidth(TDefDatDlg::ColZeit), 50);
+    int belegt = 0;
+    for (int c = 0; c < 5; ++c)
+        belegt += dlg->SgWat->columnWidth(c);
+    QCOMPARE(belegt, dlg->SgWat->viewport()->width());
+}
+
 void TestDefWindow::deletingTheFirstOfThreeTemplates()
 {
     DefFixture f;
@@ -1254,6 +1275,30 @@ void TestDefWindow::technicalDataOfAType()
     QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
     QCOMPARE(dlg.result(), int(QDialog::Accepted)); // something was written while it was open
     QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+}
+
+// The title lines of a type's technical data are underlined, on the type's page and in the
+// assignment dialog alike; the items under them are not.
+void TestDefWindow::titleLinesAreUnderlined()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    f.line(type, f.item("Kenndaten", "TITEL"), 0);
+    f.line(type, f.item("Leistung", "kW"), 1);
+    const auto underlined = [](const ListGrid *grid) {
+        QList<bool> lines;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            lines << grid->model()->index(r, 0).data(Qt::FontRole).value<QFont>().underline();
+        return lines;
+    };
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Typ, type));
+    QCOMPARE(underlined(dlg->Sg1), (QList<bool>{true, false}));
+    TTedCopDlg copy(f.db());
+    copy.AtpId = QString::number(type);
+    copy.AgrTyp = "Kessel";
+    copy.show();
+    QCOMPARE(underlined(copy.Sg1), (QList<bool>{true, false}));
 }
 
 // The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,

@@ -2,6 +2,7 @@
 #include "CounterTree.h"
 #include "DBVexaProf.h"
 #include "FixedClock.h"
+#include "FmBldDialog.h"
 #include "GridSearchFooter.h"
 #include "GridTyping.h"
 #include "ListGrid.h"
@@ -626,6 +627,33 @@ private slots:
     {
         RoundEntry::Ergebnis e{3, 3};
         QCOMPARE(e.meldung(), MessWatText(70, "3"));
+    }
+
+    // The trees of counters and of rounds show each node's image: the root, a branch without
+    // counter, an item with a counter; the root of the rounds and each round.
+    void treesShowTheirImages()
+    {
+        Site site;
+        insertRound(site);
+        TFmBldDlg fm(site.db());
+        FmBldDlg = &fm;
+        const auto restore = qScopeGuard([] { FmBldDlg = nullptr; });
+        const auto bild = [](const QTreeWidgetItem *node) { return node->icon(0).pixmap(16).toImage(); };
+        const auto soll = [&fm](int index) { return fm.IlAtpTree.image(index).toImage(); };
+        auto zaehler = openModuleWindow<TZwlDatDlg>(10);
+        QTreeWidgetItem *root = zaehler->TV1->topLevelItem(0);
+        QCOMPARE(bild(root), soll(TFmBldDlg::RootImage));
+        const QList<int> zaehlerIds = zaehler->zaehlerIds();
+        int mitZaehler = 0;
+        for (QTreeWidgetItemIterator it(root->child(0)); *it; ++it) {
+            const bool zaehlt = zaehlerIds.contains((*it)->data(0, Qt::UserRole).toInt());
+            mitZaehler += zaehlt ? 1 : 0;
+            QCOMPARE(bild(*it), soll(zaehlt ? TFmBldDlg::CounterImage : TFmBldDlg::BranchImage));
+        }
+        QVERIFY(mitZaehler > 0);
+        auto runden = openModuleWindow<TRndDatDlg>(9);
+        QCOMPARE(bild(runden->TV1->topLevelItem(0)), soll(TFmBldDlg::RootImage));
+        QCOMPARE(bild(runden->TV1->topLevelItem(0)->child(0)), soll(TFmBldDlg::CounterImage));
     }
 
     void roundWindowSavesChosenStops()

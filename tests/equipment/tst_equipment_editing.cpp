@@ -766,6 +766,7 @@ private slots:
     void cutRefusedWhenAnotherWorkstationMadeItALoop();
     void dropReparentsAndRebuildsTheLongNumbers();
     void editCommandsFollowTheEditMode();
+    void treeMenuOffersANewItem();
     void lookUpTheItemsArticle();
     void timeBoxOnTheTaskTab();
     void newTaskNamedWithReturn();
@@ -942,6 +943,29 @@ void TestEquipmentCommands::editCommandsFollowTheEditMode()
     QVERIFY(!dlg->BtnAusschneiden->isEnabled());
     QVERIFY(!dlg->BtnLoeschen->isEnabled()); // the root with children
     QVERIFY(!dlg->MnuArtikel->isEnabled());
+}
+
+// The tree's context menu offers "Neues Aggregat" as the tool bar does: only in tree-edit
+// mode, and it adds an item below the selected one.
+void TestEquipmentCommands::treeMenuOffersANewItem()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 10);
+    QAction *neu = nullptr;
+    for (QAction *a : dlg->PMTree->actions())
+        if (a->text() == "Neues Aggregat")
+            neu = a;
+    QVERIFY(neu);
+    emit dlg->PMTree->aboutToShow();
+    QVERIFY(!neu->isEnabled());
+    dlg->BtnEdit->click();
+    emit dlg->PMTree->aboutToShow();
+    QVERIFY(neu->isEnabled());
+    const int vorher = site.value("select count(*) from AgrDaten where Agr_ParentId = 10").toInt();
+    neu->trigger();
+    QCOMPARE(site.value("select count(*) from AgrDaten where Agr_ParentId = 10").toInt(), vorher + 1);
+    QCOMPARE(EquipmentTree::idOf(dlg->tree()->currentItem()->parent()), 10);
 }
 
 void TestEquipmentCommands::lookUpTheItemsArticle()

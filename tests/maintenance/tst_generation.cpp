@@ -901,6 +901,29 @@ private slots:
         TGenInfDlg dlg(site.db);
         QCOMPARE(dlg.Sg->rowCount(), 1);
     }
+
+    // The labels keep their width and the values take the rest, whole: a long name of the
+    // one who generated, and the dates, also after the dialog was resized.
+    void logValuesStandWhole()
+    {
+        Site site;
+        site.db.exec("insert into WgeDaten (Wge_Id, Wge_Bearbeiter, Wge_IstDatum, Wge_BisDatum, Wge_AnzP, Wge_AnzW) "
+                     "values (1, ?, ?, ?, 193, 12)",
+                     {QString("Maximiliane Müller-Lüdenscheidt (Instandhaltung Nord)"),
+                      QDateTime(QDate(2026, 12, 17), QTime(11, 5)), QDateTime(QDate(2027, 1, 31), QTime())});
+        TGenInfDlg dlg(site.db);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (const QSize size : {QSize(620, 620), QSize(800, 500)}) {
+            dlg.resize(size);
+            QTest::qWait(50);
+            QCOMPARE(dlg.Sg->columnWidth(0) + dlg.Sg->columnWidth(1), dlg.Sg->viewport()->width());
+            for (int r = 0; r < dlg.Sg->rowCount(); ++r) {
+                const QString wert = dlg.Sg->text(r, 1);
+                QVERIFY2(dlg.Sg->fontMetrics().horizontalAdvance(wert) < dlg.Sg->columnWidth(1), qPrintable(wert));
+            }
+        }
+    }
 };
 
 VEXA_TEST_MAIN(TestWalGenRules, TestGeneration, TestWalGenDialog)

@@ -404,6 +404,7 @@ private slots:
     void statusCountsAndLazyBranches();
     void branchesShowBeforeTheirCounts();
     void captionPartsAndDateOrder();
+    void displaySettingsGridFillsItsWidth();
     void statusEditMovesNode_data();
     void statusEditMovesNode();
     void filtersRebuildTheTree();
@@ -483,6 +484,23 @@ void TestOverviewWindow::captionPartsAndDateOrder()
              (QStringList{"2026-0001 ¦¦ LU-7", "2026-0003 ¦¦ PU-12", "2026-0002 ¦¦ PU-12"}));
     w->statusWurzel(4)->setExpanded(true);
     QCOMPARE(childTexts(w->statusWurzel(4)), (QStringList{"2026-0011 ¦¦ LU-7", "2026-0010 ¦¦ PU-12"}));
+}
+
+// The display settings' grid gives its tick column a fifth of its width and the part's name
+// the rest, also after the dialog was resized.
+void TestOverviewWindow::displaySettingsGridFillsItsWidth()
+{
+    Site site;
+    TWalAnzDlg dlg{ProfileFile(WalAnzFile)};
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    for (const QSize size : {QSize(420, 360), QSize(700, 500)}) {
+        dlg.resize(size);
+        QTest::qWait(50);
+        const int breite = dlg.Sg1->viewport()->width();
+        QCOMPARE(dlg.Sg1->columnWidth(0), int(0.2 * breite));
+        QCOMPARE(dlg.Sg1->columnWidth(0) + dlg.Sg1->columnWidth(1), breite);
+    }
 }
 
 void TestOverviewWindow::statusEditMovesNode_data()

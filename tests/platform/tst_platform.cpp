@@ -39,6 +39,8 @@
 #include <QProgressBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -1679,7 +1681,66 @@ private slots:
     void aSaveTakesWhatTheFieldShows_data();
     void aSaveTakesWhatTheFieldShows();
     void aSpinBoxIsNamedByItsLabel();
+    void readOnlyFieldsLookReadOnly_data();
+    void readOnlyFieldsLookReadOnly();
 };
+
+// Every kind of field shows whether it takes typing: read-only in the read-only colour, made
+// editable again in the window colour; a field its window coloured keeps its colour.
+void TestNumberEntry::readOnlyFieldsLookReadOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"line", "spin", "double", "date", "text", "plain"})
+        QTest::newRow(kind) << QString(kind);
+}
+
+void TestNumberEntry::readOnlyFieldsLookReadOnly()
+{
+    QFETCH(QString, kind);
+    QDialog dialog;
+    auto *layout = new QFormLayout(&dialog);
+    const auto make = [&]() -> QWidget * {
+        if (kind == "line")
+            return new QLineEdit;
+        if (kind == "spin")
+            return new QSpinBox;
+        if (kind == "double")
+            return new QDoubleSpinBox;
+        if (kind == "date")
+            return new QDateEdit;
+        if (kind == "text")
+            return new QTextEdit;
+        return new QPlainTextEdit;
+    };
+    const auto setReadOnly = [](QWidget *w, bool on) {
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(on);
+        else if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+            b->setReadOnly(on);
+        else if (auto *t = qobject_cast<QTextEdit *>(w))
+            t->setReadOnly(on);
+        else
+            static_cast<QPlainTextEdit *>(w)->setReadOnly(on);
+    };
+    QWidget *field = make();
+    QWidget *coloured = make();
+    QPalette own = coloured->palette();
+    own.setColor(QPalette::Base, Qt::yellow);
+    coloured->setPalette(own);
+    layout->addRow("Feld", field);
+    layout->addRow("Gefärbt", coloured);
+    setReadOnly(field, true);
+    setReadOnly(coloured, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QColor plain = QApplication::palette(field).color(QPalette::Base);
+    QCOMPARE(field->palette().color(QPalette::Base), fromWinColor(ReadOnlyFieldColour));
+    QCOMPARE(coloured->palette().color(QPalette::Base), QColor(Qt::yellow));
+    setReadOnly(field, false);
+    QCOMPARE(field->palette().color(QPalette::Base), plain);
+    setReadOnly(field, true);
+    QCOMPARE(field->palette().color(QPalette::Base), fromWinColor(ReadOnlyFieldColour));
+}
 
 void TestNumberEntry::refusedAtTheFieldHoweverLeft_data()
 {

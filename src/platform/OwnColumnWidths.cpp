@@ -1,0 +1,36 @@
+#include "OwnColumnWidths.h"
+
+#include "ListFit.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+
+namespace {
+
+class ViewportResize : public QObject
+{
+public:
+    ViewportResize(QWidget *viewport, std::function<void()> fit) : QObject(viewport), m_fit(std::move(fit))
+    {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_fit();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
+} // namespace
+
+void fitColumnsOnResize(QAbstractItemView *view, std::function<void()> fit)
+{
+    keepOwnColumnWidths(view);
+    new ViewportResize(view->viewport(), std::move(fit));
+}
