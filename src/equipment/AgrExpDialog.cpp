@@ -1,5 +1,6 @@
 #include "AgrExpDialog.h"
 
+#include "BackgroundRead.h"
 #include "Db.h"
 #include "DialogParts.h"
 #include "FmBldDialog.h"
@@ -456,7 +457,7 @@ void TAgrExpDlg::ExportClick()
             ProgressBar1->setMaximum(maximum);
             ProgressBar1->setValue(position);
             if (position % 5 == 0)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                BackgroundReads::turnEventsHoldingInput();
         };
         const AgrExpSettings s = settings();
         text = run.run(s);

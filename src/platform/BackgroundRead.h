@@ -39,6 +39,10 @@ void idle(QWidget *window);
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
 // How many commands wait in waitTurning or waitForProgram now.
 int turning();
+// Lets the windows paint themselves and the timers run once in the middle of a long command,
+// user input held back: what the user does meanwhile waits for the command, under the busy
+// pointer.
+void turnEventsHoldingInput();
 // Waits up to `ms` for another program the command started (the mail program, a printer's
 // tool), turning the event loop with user input held back as while a command waits for a read:
 // a second click cannot hand the same work over again, and no window is freed under the

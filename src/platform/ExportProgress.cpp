@@ -1,5 +1,7 @@
 #include "ExportProgress.h"
 
+#include "BackgroundRead.h"
+
 #include <QApplication>
 #include <QProgressBar>
 #include <QLabel>
@@ -74,7 +76,7 @@ void ExportProgress::show()
         openWindow();
     showBar();
     m_shownAt = m_clock.elapsed();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BackgroundReads::turnEventsHoldingInput();
 }
 
 void ExportProgress::showBar()
