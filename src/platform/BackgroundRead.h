@@ -3,11 +3,13 @@
 #include "Db.h"
 
 #include <QBasicTimer>
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QProcess>
 #include <QPromise>
 #include <QScopedValueRollback>
+#include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -69,6 +71,16 @@ T workTurning(std::function<T()> work)
     QFutureWatcher<T> ended;
     waitTurning(ended, [&] { ended.setFuture(future); });
     return future.result();
+}
+
+
+// Works `work` out beside the windows when called from their thread, as workTurning does, and
+// at once on any other thread.
+template <typename T>
+T besideTheWindows(std::function<T()> work)
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread() ? workTurning<T>(std::move(work))
+                                                                              : work();
 }
 } // namespace BackgroundReads
 
