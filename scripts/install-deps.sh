@@ -9,6 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxlsxwriter-dev libssl-dev
   fonts-liberation2 fonts-dejavu-core
+  libx11-dev libxcb1-dev
   xvfb xauth xdg-utils xdotool openbox
   libcups2-dev poppler-utils
   unzip libzip-dev

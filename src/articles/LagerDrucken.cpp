@@ -1,5 +1,6 @@
 #include "LagerDrucken.h"
 
+#include "BackgroundRead.h"
 #include "Db.h"
 #include "PageStore.h"
 #include "PrintJob.h"
@@ -87,7 +88,7 @@ void zeileGezaehlt()
 {
     ++DruckFortschritt;
     if (DruckFortschritt % 10 == 0)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        BackgroundReads::turnEventsHoldingInput();
 }
 
 QString zahl(double wert)

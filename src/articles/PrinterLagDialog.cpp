@@ -1,5 +1,6 @@
 #include "PrinterLagDialog.h"
 
+#include "BackgroundRead.h"
 #include "DateText.h"
 #include "Clock.h"
 #include "FmBldDialog.h"
@@ -143,7 +144,7 @@ void TPrinterLagDlg::fortschrittStarten()
     LPB->show();
     DruckFortschritt = 0;
     Timer1->start();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BackgroundReads::turnEventsHoldingInput();
 }
 
 void TPrinterLagDlg::fortschrittBeenden()

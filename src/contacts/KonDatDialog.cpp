@@ -1,5 +1,6 @@
 #include "KonDatDialog.h"
 
+#include "BackgroundRead.h"
 #include "DateText.h"
 #include "ColumnLayout.h"
 #include "DBVexaProf.h"
@@ -674,7 +675,7 @@ void TKonDatDlg::VerwendungAktualisieren()
     PRefresh->move(Sg1->geometry().center() - PRefresh->rect().center());
     PRefresh->show();
     PRefresh->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BackgroundReads::turnEventsHoldingInput();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DBKon->LadeDelKon();
     for (int r = 0; r < Sg1->rowCount(); ++r)

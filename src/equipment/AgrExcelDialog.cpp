@@ -343,12 +343,6 @@ void TAgrExcelDlg::WurzelnUebernehmen(const QList<int> &roots)
     AggregateLaden();
 }
 
-void TAgrExcelDlg::showProgress(ExportProgress &progress, int position, int maximum)
-{
-    progress.setTotal(2 * qint64(maximum));
-    progress.setDone(position);
-}
-
 bool TAgrExcelDlg::ueberschreibenErlaubt(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
@@ -374,7 +368,7 @@ void TAgrExcelDlg::ExportStarten(bool AnlModus)
     QString written;
     {
         ExportProgress progress(ProgressBar1);
-        run.progress = [&progress](int position, int maximum) { showProgress(progress, position, maximum); };
+        run.progress = [&progress](int position, int maximum) { progress.reading(position, maximum); };
         const QList<ExportSheet> sheets = run.exportieren(AnlModus);
         QApplication::restoreOverrideCursor();
         written = saveWorkbook(AgrExport::workbook(sheets), fileName, &progress);
@@ -413,7 +407,7 @@ void TAgrExcelDlg::AnlagenExport(AgrExport &run, const QString &ersteDatei)
     QString written;
     {
         ExportProgress progress(ProgressBar1);
-        run.progress = [&progress](int position, int maximum) { showProgress(progress, position, maximum); };
+        run.progress = [&progress](int position, int maximum) { progress.reading(position, maximum); };
         const QList<ExportSheet> sheets = run.anlagenExport();
         QApplication::restoreOverrideCursor();
         written = saveWorkbook(AgrExport::workbook(sheets), fileName, &progress);

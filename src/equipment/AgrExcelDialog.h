@@ -80,7 +80,6 @@ private:
     bool ueberschreibenErlaubt(const QString &fileName);
     void setBusy(bool busy);
     // Reading an item and writing its row weigh about alike: the reading is the first half.
-    static void showProgress(ExportProgress &progress, int position, int maximum);
 
     Db &m_db;
     QList<int> m_roots;

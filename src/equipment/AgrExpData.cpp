@@ -399,7 +399,8 @@ QString AgrExpExport::run(const AgrExpSettings &s)
             return error;
     }
     const QList<XlsxTemplate::Cell> cells = table.cells();
-    if (!XlsxTemplate::patch(s.vorlage, s.sheet, output, cells, table.merges(), &error))
+    if (!XlsxTemplate::patch(s.vorlage, s.sheet, output, cells, table.merges(), &error,
+                             writing ? writing(cells.size()) : XlsxWriter::Progress{}))
         return MessArtText(170, output, error);
     // The user's merges stay as the template has them; a value under one of them is still
     // in the file, so the user learns where.

@@ -1,5 +1,6 @@
 #pragma once
 #include "AgrExpRules.h"
+#include "XlsxWriter.h"
 
 #include <QHash>
 #include <QList>
@@ -75,6 +76,8 @@ public:
     // Empty on success, else the message to show.
     QString run(const AgrExpSettings &settings);
     AgrExpData &data() { return m_data; }
+    // Told how many cells the template takes; what it gives is told them as they are written.
+    std::function<XlsxWriter::Progress(qint64 cells)> writing;
     // After a run: the cells written under a merged range of the user's template other than
     // its first cell ("C7"), in the file and counted by sums but not seen in Excel.
     const QStringList &verdeckteZellen() const { return m_verdeckt; }

@@ -1,5 +1,6 @@
 #include "AgrExpDialog.h"
 
+#include "ExportProgress.h"
 #include "Db.h"
 #include "DialogParts.h"
 #include "FmBldDialog.h"
@@ -452,12 +453,9 @@ void TAgrExpDlg::ExportClick()
         text = MessArtText(160, profil);
     if (text.isEmpty()) {
         AgrExpExport run(m_db, m_tree);
-        run.data().progress = [this](int position, int maximum) {
-            ProgressBar1->setMaximum(maximum);
-            ProgressBar1->setValue(position);
-            if (position % 5 == 0)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
+        ExportProgress progress(ProgressBar1);
+        run.data().progress = [&progress](int position, int maximum) { progress.reading(position, maximum); };
+        run.writing = [&progress](qint64 cells) { return progress.writing(cells); };
         const AgrExpSettings s = settings();
         text = run.run(s);
         if (text.isEmpty()) {

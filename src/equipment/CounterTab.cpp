@@ -1,5 +1,6 @@
 #include "CounterTab.h"
 
+#include "BackgroundRead.h"
 #include "NumberFormat.h"
 #include "CachedDataset.h"
 #include "Clock.h"
@@ -199,7 +200,7 @@ void CounterTab::ZaehlerLaden(bool neu)
         SgZaehl->clearRows();
         Chart1->clearBars();
         showReading();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        BackgroundReads::turnEventsHoldingInput();
         showChart();
     }
     m_zaehlerFuer = m_agrId;

@@ -1,5 +1,6 @@
 #include "BerDatDialog.h"
 
+#include "BackgroundRead.h"
 #include "ArtAusDialog.h"
 #include "CachedDataset.h"
 #include "Clock.h"
@@ -633,7 +634,7 @@ void TBerDatDlg::MarkierteLoeschen()
         ausfuehren([&] {
             m_cleanup.wartungenLoeschen(ids, [&](int bearbeitet) {
                 PB1->setValue(bearbeitet);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                BackgroundReads::turnEventsHoldingInput();
             });
         });
         PageControl1->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "BackgroundRead.h"
 
+#include "BusyPointer.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
@@ -84,26 +86,13 @@ QThreadPool &threads()
 }
 
 namespace {
-// A wait shorter than this shows nothing: the pointer would only flicker.
-constexpr int MomentMs = 300;
-
 // A click or a key would reach the window in the middle of its command, which may even close
-// it; they wait, queued, for the command to end. A command that waits longer than a moment
-// shows the busy pointer until the wait ends.
+// it; they wait, queued, for the command to end. The busy pointer shows meanwhile.
 void turnHoldingInput(QEventLoop &loop)
 {
     const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
-    bool busyShown = false;
-    QTimer moment;
-    moment.setSingleShot(true);
-    QObject::connect(&moment, &QTimer::timeout, &loop, [&busyShown] {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        busyShown = true;
-    });
-    moment.start(MomentMs);
+    const BusyPointer::InputHeld held;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (busyShown)
-        QApplication::restoreOverrideCursor();
 }
 } // namespace
 
@@ -125,6 +114,12 @@ bool waitForProgram(QProcess &program, int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     turnHoldingInput(loop);
     return program.state() == QProcess::NotRunning;
+}
+
+void turnEventsHoldingInput()
+{
+    const BusyPointer::InputHeld held;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 int turning()

@@ -3,11 +3,13 @@
 #include "Db.h"
 
 #include <QBasicTimer>
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QProcess>
 #include <QPromise>
 #include <QScopedValueRollback>
+#include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -39,6 +41,10 @@ void idle(QWidget *window);
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
 // How many commands wait in waitTurning or waitForProgram now.
 int turning();
+// Lets the windows paint themselves and the timers run once in the middle of a long command,
+// user input held back: what the user does meanwhile waits for the command, under the busy
+// pointer.
+void turnEventsHoldingInput();
 // Waits up to `ms` for another program the command started (the mail program, a printer's
 // tool), turning the event loop with user input held back as while a command waits for a read:
 // a second click cannot hand the same work over again, and no window is freed under the
@@ -65,6 +71,16 @@ T workTurning(std::function<T()> work)
     QFutureWatcher<T> ended;
     waitTurning(ended, [&] { ended.setFuture(future); });
     return future.result();
+}
+
+
+// Works `work` out beside the windows when called from their thread, as workTurning does, and
+// at once on any other thread.
+template <typename T>
+T besideTheWindows(std::function<T()> work)
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread() ? workTurning<T>(std::move(work))
+                                                                              : work();
 }
 } // namespace BackgroundReads
 

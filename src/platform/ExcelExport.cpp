@@ -16,12 +16,8 @@ QString saveWorkbook(const XlsxWriter &book, const QString &fileName, ExportProg
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ExportProgress own;
     ExportProgress &shown = progress ? *progress : own;
-    const qint64 before = shown.done();
-    shown.setTotal(std::max(shown.total(), before + book.rowCount()));
     QString error;
-    const QString written =
-        book.save(fileName, &error, {.rows = [&](qint64 rows) { shown.setDone(before + rows); },
-                                     .packing = [&] { shown.finishing(); }});
+    const QString written = book.save(fileName, &error, shown.writing(book.rowCount()));
     QApplication::restoreOverrideCursor();
     if (written.isEmpty())
         showMessage("Die Excel-Datei <" + QDir::toNativeSeparators(XlsxWriter::withXlsxSuffix(fileName))

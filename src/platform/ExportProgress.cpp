@@ -1,5 +1,7 @@
 #include "ExportProgress.h"
 
+#include "BackgroundRead.h"
+
 #include <QApplication>
 #include <QProgressBar>
 #include <QLabel>
@@ -54,6 +56,19 @@ void ExportProgress::setDone(qint64 steps)
         show();
 }
 
+void ExportProgress::reading(qint64 done, qint64 of)
+{
+    setTotal(2 * of);
+    setDone(done);
+}
+
+XlsxWriter::Progress ExportProgress::writing(qint64 steps)
+{
+    const qint64 before = m_done;
+    setTotal(std::max(m_total, before + steps));
+    return {.rows = [this, before](qint64 written) { setDone(before + written); }, .packing = [this] { finishing(); }};
+}
+
 void ExportProgress::finishing()
 {
     m_done = m_total;
@@ -74,7 +89,7 @@ void ExportProgress::show()
         openWindow();
     showBar();
     m_shownAt = m_clock.elapsed();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BackgroundReads::turnEventsHoldingInput();
 }
 
 void ExportProgress::showBar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XlsxWriter.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +29,12 @@ public:
     qint64 total() const { return m_total; }
     void setDone(qint64 steps);
     qint64 done() const { return m_done; }
+    // Reading the records of an export that writes a file: `done` of `of` read, the first half
+    // of its steps; writing them is the other half.
+    void reading(qint64 done, qint64 of);
+    // The next `steps` steps are a file being written (its rows, or the cells of a template):
+    // what its writer tells counts them on from where the export is, and then its packing.
+    XlsxWriter::Progress writing(qint64 steps);
     // Every step is done; what is left (packing the file) has no steps to count: the bar says
     // that it works without saying how far.
     void finishing();

@@ -1,5 +1,6 @@
 #include "GridRest.h"
 
+#include "BackgroundRead.h"
 #include "ListGrid.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ QList<GridRow> GridRest::nextPortion()
         // A long rest taken at once would hold the window as long as the read did: the
         // window paints and answers between the portions, what the user does waiting.
         const QScopedValueRollback turning(m_turning, true);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        BackgroundReads::turnEventsHoldingInput();
     }
     QList<GridRow> portion = m_rest.mid(m_taken, PortionRows);
     // The list is whole, whoever took its last portion.

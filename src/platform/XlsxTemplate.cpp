@@ -1,5 +1,6 @@
 #include "XlsxTemplate.h"
 
+#include "BackgroundRead.h"
 #include "DocumentPermissions.h"
 
 #include <QDir>
@@ -396,7 +397,8 @@ bool sharesFormula(const QByteArray &cell, const QSet<QByteArray> &groups)
 }
 
 bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
-                  const QList<XlsxTemplate::Merge> &merges, bool *formulaOverwritten, QString *error)
+                  const QList<XlsxTemplate::Merge> &merges, bool *formulaOverwritten, QString *error,
+                  const std::function<void(qint64 cells)> &written)
 {
     const auto broken = [error] {
         *error = QStringLiteral("Das Tabellenblatt der Vorlage kann nicht gelesen werden.");
@@ -426,6 +428,7 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
     const QMap<int, QByteArray> colStyles = columnStyles(xml->left(dataStart));
     QSet<QByteArray> sharedGroups;
     QByteArray sharedCell;
+    qint64 done = 0;
     *formulaOverwritten = false;
     for (const XlsxTemplate::Cell &cell : cells) {
         if (cell.row < 1 || cell.row > XlsxTemplate::maxRow || cell.column < 1 || cell.column > XlsxTemplate::maxColumn) {
@@ -462,6 +465,8 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
             break;
         }
         row.cells.insert(cell.column, out);
+        if (written)
+            written(++done);
     }
 
     if (!sharedGroups.isEmpty()) {
@@ -708,7 +713,8 @@ QList<XlsxTemplate::Merge> XlsxTemplate::sheetMerges(const QString &workbook, co
 }
 
 bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, const QString &output,
-                         const QList<Cell> &cells, const QList<Merge> &merges, QString *error)
+                         const QList<Cell> &cells, const QList<Merge> &merges, QString *error,
+                         const XlsxWriter::Progress &progress)
 {
     QString reason;
     const auto fail = [&](const QString &why) {
@@ -729,7 +735,7 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
         const int index = int(wb.names.indexOf(sheet));
         if (index < 0 || !zip.read(wb.sheetParts.at(index), &sheetXml))
             return refused(QStringLiteral("Die Vorlage enthält kein Tabellenblatt \"%1\".").arg(sheet));
-        if (!rewriteSheet(&sheetXml, cells, merges, &formulaOverwritten, &reason))
+        if (!rewriteSheet(&sheetXml, cells, merges, &formulaOverwritten, &reason, progress.rows))
             return fail(reason);
         zip.read(wb.part, &workbookXml);
         zip.read(relsOf(wb.part), &relsXml);
@@ -766,7 +772,9 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
             ok = zip.remove(calcChain) && zip.replace(relsOf(wb.part), relsXml)
                  && zip.replace(QStringLiteral("[Content_Types].xml"), typesXml);
         }
-        if (!ok || !zip.close())
+        if (ok && progress.packing)
+            progress.packing();
+        if (!ok || !BackgroundReads::besideTheWindows<bool>([&zip] { return zip.close(); }))
             return fail(QStringLiteral("Die Exportdatei kann nicht geschrieben werden."));
     }
     setDocumentPermissions(temp.fileName());

@@ -1,4 +1,6 @@
 #pragma once
+#include "XlsxWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,9 +38,12 @@ public:
     // sheet's merges, or an earlier new one, is left out. A new cell takes the format of its
     // row or column; an existing one keeps its own. Returns false with the reason in error
     // (also for a cell outside the sheet or the master cell of a formula that other cells
-    // share); output is then left as it was.
+    // share); output is then left as it was. `progress` is told the cells written so far (of
+    // cells), then that the file is being packed; packed from the windows' thread, the file is
+    // packed beside it while the windows are drawn.
     static bool patch(const QString &templatePath, const QString &sheet, const QString &output,
-                      const QList<Cell> &cells, const QList<Merge> &merges, QString *error = nullptr);
+                      const QList<Cell> &cells, const QList<Merge> &merges, QString *error = nullptr,
+                      const XlsxWriter::Progress &progress = {});
 
     // The merged ranges of a sheet of the workbook; empty when it has none or cannot be read.
     static QList<Merge> sheetMerges(const QString &workbook, const QString &sheet);

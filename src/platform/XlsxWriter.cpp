@@ -6,7 +6,6 @@
 #include "ListGrid.h"
 #include "VarGlobal.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,7 +13,6 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <xlsxwriter.h>
 
@@ -395,9 +393,7 @@ QString XlsxWriter::save(const QString &fileName, QString *error, const Progress
         progress.packing();
     // Packing takes longer than writing the rows: the windows go on being drawn meanwhile. The
     // library's workbook is this call's own, and its rows are written.
-    const lxw_error closed = QThread::currentThread() == QCoreApplication::instance()->thread()
-        ? BackgroundReads::workTurning<lxw_error>([book] { return workbook_close(book); })
-        : workbook_close(book);
+    const lxw_error closed = BackgroundReads::besideTheWindows<lxw_error>([book] { return workbook_close(book); });
     if (!problem.isEmpty())
         return fail(problem);
     if (closed != LXW_NO_ERROR)

@@ -1,5 +1,6 @@
 #include "PrnFrame.h"
 
+#include "BackgroundRead.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "TextFile.h"
@@ -231,7 +232,7 @@ void TPrnAuswahl::CBPrnChange()
     CBSchacht->clear();
     // The emptied bin list is shown while the printer's bins are read; a click or key waits
     // for the change to end, as it waits for any command.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BackgroundReads::turnEventsHoldingInput();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool binsRead = LadeSchacht();
     QApplication::restoreOverrideCursor();

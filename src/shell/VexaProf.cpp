@@ -26,6 +26,7 @@
 #include "TerminationWatcher.h"
 #include "ThemeIcons.h"
 #include "TypeAhead.h"
+#include "BusyPointer.h"
 #include "VarGlobal.h"
 #include "VexaApplication.h"
 #include "VisualStyle.h"
@@ -143,6 +144,7 @@ bool ProgramStart::createInstances()
         useNumberEntryRules();
         useListFitRules();
         useTypeAhead();
+        useBusyPointer();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

@@ -1,4 +1,5 @@
 #include "BackgroundRead.h"
+#include "BusyPointer.h"
 #include "MailHandOver.h"
 #include "TestMain.h"
 #include "TypeAhead.h"
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -459,6 +461,96 @@ private:
     QPointer<QWidget> m_front;
     QWidget *m_behind;
 };
+
+// A window whose commands work without turning the event loop, reached every way a user
+// reaches a command: a button, a menu-bar entry, a context-menu entry, a key and a double
+// click; one command waits with user input held back, one asks a question after its work.
+class SlowCommands : public QMainWindow
+{
+public:
+    explicit SlowCommands(int workMs) : m_workMs(workMs)
+    {
+        auto *centre = new QWidget(this);
+        auto *layout = new QVBoxLayout(centre);
+        layout->addWidget(list = new QListWidget(centre));
+        list->addItems({QStringLiteral("Pumpe"), QStringLiteral("Ventil")});
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::itemDoubleClicked, this, [this] { work(); });
+        connect(list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            QMenu menu;
+            menu.addAction(QStringLiteral("Neu berechnen"), this, [this] { work(); });
+            popup = &menu;
+            menu.exec(list->viewport()->mapToGlobal(at));
+            popup = nullptr;
+        });
+        layout->addWidget(button = new QPushButton(QStringLiteral("Berechnen"), centre));
+        connect(button, &QPushButton::clicked, this, [this] { work(); });
+        layout->addWidget(readButton = new QPushButton(QStringLiteral("Einlesen"), centre));
+        connect(readButton, &QPushButton::clicked, this, [this] {
+            // What the user sees while the command waits, looked at once it waited a while.
+            QTimer::singleShot(m_workMs * 7 / 10, this, [this] {
+                const QCursor *pointer = QApplication::overrideCursor();
+                busyDuring << (BusyPointer::shown() && pointer && pointer->shape() == Qt::WaitCursor);
+            });
+            BackgroundReads::workTurning<int>([this] {
+                QThread::msleep(m_workMs);
+                return 0;
+            });
+        });
+        layout->addWidget(askButton = new QPushButton(QStringLiteral("Löschen"), centre));
+        connect(askButton, &QPushButton::clicked, this, [this] {
+            work();
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Löschen"), QStringLiteral("Wirklich löschen?"),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            QTimer::singleShot(200, &box, [&box, this] {
+                ordinaryInBox = !BusyPointer::shown() && !QApplication::overrideCursor();
+                box.done(QMessageBox::No);
+            });
+            box.exec();
+        });
+        setCentralWidget(centre);
+        entries = menuBar()->addMenu(QStringLiteral("&Liste"));
+        entry = entries->addAction(QStringLiteral("&Berechnen"), this, [this] { work(); });
+        entry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+        resize(400, 400);
+    }
+
+    // Works, and notes whether the busy pointer stood at its end.
+    void work()
+    {
+        QThread::msleep(m_workMs);
+        busyDuring << BusyPointer::shown();
+    }
+
+    QListWidget *list;
+    QPushButton *button;
+    QPushButton *readButton;
+    QPushButton *askButton;
+    QMenu *entries;
+    QAction *entry;
+    QMenu *popup = nullptr;
+    QList<bool> busyDuring;
+    bool ordinaryInBox = false;
+
+private:
+    int m_workMs;
+};
+
+// The user clicks the first entry of a menu that pops up once he sees it, also where the menu
+// runs its own turn of events.
+void chooseFirst(QObject *context, std::function<QMenu *()> shown)
+{
+    auto *user = new QTimer(context);
+    QObject::connect(user, &QTimer::timeout, user, [user, shown] {
+        QMenu *menu = shown();
+        if (!menu || !menu->isVisible())
+            return;
+        user->stop();
+        if (waitUntilPainted(menu))
+            queueClick(menu, menu->actionGeometry(menu->actions().value(0)).center());
+    });
+    user->start(20);
+}
 
 } // namespace
 
@@ -951,5 +1043,76 @@ void TestTypeAhead::aWindowTakesNothingBeforeItIsPainted()
     QTRY_COMPARE(dialog.ordered, 1);
 }
 
-VEXA_TEST_MAIN(TestTypeAhead)
+class TestBusyPointer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aLongCommandShowsTheBusyPointerTillItEnds_data();
+    void aLongCommandShowsTheBusyPointerTillItEnds();
+    void aQuestionInsideACommandShowsTheOrdinaryPointer();
+};
+
+void TestBusyPointer::aLongCommandShowsTheBusyPointerTillItEnds_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("workMs");
+    QTest::addColumn<bool>("busy");
+    for (const char *way : {"button", "menu-bar entry", "context-menu entry", "key", "double click", "held wait"})
+        QTest::newRow(way) << way << 1000 << true;
+    QTest::newRow("a short command") << "button" << 60 << false;
+}
+
+// The command works a second (or a moment) without answering the user; whether the busy
+// pointer stood while it worked, and that it is gone once the program answers again.
+void TestBusyPointer::aLongCommandShowsTheBusyPointerTillItEnds()
+{
+    QFETCH(QString, way);
+    QFETCH(int, workMs);
+    QFETCH(bool, busy);
+    SlowCommands window(workMs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window) && waitUntilPainted(&window));
+    window.list->setFocus();
+    QTest::qWait(50);
+    QVERIFY(!BusyPointer::shown());
+
+    if (way == QLatin1String("button")) {
+        queueClick(window.button);
+    } else if (way == QLatin1String("held wait")) {
+        queueClick(window.readButton);
+    } else if (way == QLatin1String("menu-bar entry")) {
+        queueClick(window.menuBar(), window.menuBar()->actionGeometry(window.entries->menuAction()).center());
+        chooseFirst(&window, [&] { return window.entries; });
+    } else if (way == QLatin1String("context-menu entry")) {
+        queueClick(window.list->viewport(), window.list->visualItemRect(window.list->item(0)).center(), Qt::RightButton);
+        chooseFirst(&window, [&] { return window.popup; });
+    } else if (way == QLatin1String("key")) {
+        queueKey(windowOf(&window), Qt::Key_B, Qt::ControlModifier);
+    } else {
+        queueClick(window.list->viewport(), window.list->visualItemRect(window.list->item(0)).center(), Qt::LeftButton,
+                   true);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window.busyDuring.size(), 1, 5000);
+    QCOMPARE(window.busyDuring.first(), busy);
+    QTRY_VERIFY(!BusyPointer::shown());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// A question that a long command asks waits for the user: it shows the ordinary pointer.
+void TestBusyPointer::aQuestionInsideACommandShowsTheOrdinaryPointer()
+{
+    SlowCommands window(1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window) && waitUntilPainted(&window));
+    QTest::qWait(50);
+    queueClick(window.askButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.busyDuring.size(), 1, 5000);
+    QVERIFY(window.busyDuring.first());
+    QTRY_VERIFY(!window.askButton->isDown() && !QApplication::activeModalWidget());
+    QVERIFY(window.ordinaryInBox);
+    QVERIFY(!BusyPointer::shown());
+}
+
+VEXA_TEST_MAIN(TestTypeAhead, TestBusyPointer)
 #include "tst_typeahead.moc"

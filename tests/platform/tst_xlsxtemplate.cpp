@@ -1,8 +1,10 @@
+#include "ExportProgress.h"
 #include "TestMain.h"
 #include "XlsxTemplate.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -255,6 +257,42 @@ private slots:
             }
         }
         QVERIFY(!r.hasError());
+    }
+
+    // Filling a template tells its cells one by one and the packing after the last, before the
+    // file is there; on an export's progress they count on from what was read before them, to
+    // the end.
+    void fillingTellsEveryCellThenThePacking()
+    {
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        const QList<XlsxTemplate::Cell> cells = {text(5, 4, "Kreiselpumpe"), number(5, 5, 2.5), text(6, 4, "Ventil")};
+        QProgressBar bar;
+        QList<qint64> done;
+        bool fileBeforePacking = true;
+        {
+            ExportProgress progress(&bar);
+            // Two items read: the first half of the export.
+            progress.reading(2, 2);
+            const XlsxWriter::Progress counted = progress.writing(cells.size());
+            QString error;
+            QVERIFY2(XlsxTemplate::patch(tpl, "Tabelle1", out, cells, {}, &error,
+                                         {.rows = [&](qint64 written) {
+                                              counted.rows(written);
+                                              done << progress.done();
+                                          },
+                                          .packing = [&] {
+                                              counted.packing();
+                                              done << progress.done() - progress.total();
+                                              fileBeforePacking = QFileInfo::exists(out);
+                                          }}),
+                     qPrintable(error));
+        }
+        QCOMPARE(done, (QList<qint64>{3, 4, 5, 0}));
+        QVERIFY(!fileBeforePacking);
+        QVERIFY(QFileInfo::exists(out));
+        QCOMPARE(bar.value(), 0);
     }
 
     // The template's own formulas may sum the filled cells: the workbook asks to be

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusyPointer.h"
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
 #include "LockOrderLog.h"
@@ -30,6 +31,7 @@ int runTestsWith(int argc, char **argv)
     useNumberEntryRules();
     useListFitRules();
     useTypeAhead();
+    useBusyPointer();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.
