@@ -9,8 +9,11 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -35,6 +38,11 @@ constexpr qreal ValueLabelZ = 100;
 constexpr qreal DepthFaceZ = 3.5;
 // Room between a bar (or its depth) and its value, pixels.
 constexpr qreal LabelGap = 2;
+// As the axes stand in the chart: the grid under the series, the labels beside it.
+constexpr qreal GridZ = 2;
+constexpr qreal AxisLabelZ = 3;
+// Room between the plot's lower edge and a category label, as the axis keeps it.
+constexpr qreal AxisLabelGap = 5;
 
 // Whether the segment runs through the rectangle or touches it.
 bool crosses(const QLineF &segment, const QRectF &r)
@@ -120,6 +128,7 @@ CategoryChart::CategoryChart(QWidget *parent)
         m_categories->setTruncateLabels(angle == 0);
         thinLabels();
     });
+    connect(m_categories, &QAbstractAxis::labelsFontChanged, this, &CategoryChart::thinLabels);
     connect(c, &QChart::plotAreaChanged, this, &CategoryChart::thinLabels);
     c->addSeries(m_bars);
     m_bars->attachAxis(m_categories);
@@ -175,17 +184,63 @@ void CategoryChart::thinLabels()
         const qreal thickness = QFontMetricsF(m_categories->labelsFont()).height() + 2;
         step = std::max(1, int(std::ceil(thickness / pitch)));
     }
-    if (step == m_labelStep)
+    if (step != m_labelStep) {
+        const bool wasThinned = m_labelStep > 1;
+        m_labelStep = step;
+        // The axis takes each category once: a day left unwritten is a distinct run of
+        // zero-width spaces, which draws nothing and takes no room.
+        QStringList shown;
+        shown.reserve(m_labels.size());
+        for (int i = 0; i < m_labels.size(); ++i)
+            shown << (i % step == 0 ? m_labels.at(i) : QString(i + 1, QChar(0x200B)));
+        m_categories->clear();
+        m_categories->append(shown);
+        // Below two pixels a category the axis draws neither labels nor grid, and where they
+        // are narrow it leaves out the first label: thinned, the chart writes them itself.
+        if (step > 1 && !wasThinned) {
+            m_labelsBrush = m_categories->labelsBrush();
+            m_gridPen = m_categories->gridLinePen();
+            m_categories->setLabelsBrush(Qt::transparent);
+            m_categories->setGridLinePen(QPen(Qt::transparent));
+        } else if (step == 1 && wasThinned) {
+            m_categories->setLabelsBrush(m_labelsBrush);
+            m_categories->setGridLinePen(m_gridPen);
+        }
+    }
+    writeThinnedLabels();
+}
+
+void CategoryChart::writeThinnedLabels()
+{
+    qDeleteAll(m_thinnedLabels);
+    m_thinnedLabels.clear();
+    qDeleteAll(m_thinnedGrid);
+    m_thinnedGrid.clear();
+    const QRectF plot = chart()->plotArea();
+    if (m_labelStep <= 1 || plot.isEmpty() || !m_categories->isVisible())
         return;
-    m_labelStep = step;
-    // The axis takes each category once: a day left unwritten is a distinct run of
-    // zero-width spaces, which draws nothing and takes no room.
-    QStringList shown;
-    shown.reserve(m_labels.size());
-    for (int i = 0; i < m_labels.size(); ++i)
-        shown << (i % step == 0 ? m_labels.at(i) : QString(i + 1, QChar(0x200B)));
-    m_categories->clear();
-    m_categories->append(shown);
+    const qreal pitch = plot.width() / m_labels.size();
+    for (int i = 0; i < m_labels.size(); i += m_labelStep) {
+        const qreal left = plot.left() + i * pitch;
+        if (m_categories->isGridLineVisible() && i > 0) {
+            auto *line = new QGraphicsLineItem(QLineF(left, plot.top(), left, plot.bottom()), chart());
+            line->setPen(m_gridPen);
+            line->setZValue(GridZ);
+            m_thinnedGrid << line;
+        }
+        if (!m_categories->labelsVisible())
+            continue;
+        auto *label = new QGraphicsTextItem(m_labels.at(i), chart());
+        label->document()->setDocumentMargin(0);
+        label->setFont(m_categories->labelsFont());
+        label->setDefaultTextColor(m_labelsBrush.color());
+        label->setZValue(AxisLabelZ);
+        // Turned upwards, its end at the axis, centred under its category.
+        const QRectF box = label->boundingRect();
+        label->setRotation(-90);
+        label->setPos(left + pitch / 2 - box.height() / 2, plot.bottom() + AxisLabelGap + box.width());
+        m_thinnedLabels << label;
+    }
 }
 
 void CategoryChart::setValueAxisTitle(const QString &title)

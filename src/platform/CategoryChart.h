@@ -9,8 +9,10 @@
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
+class QGraphicsLineItem;
 class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QLineSeries;
 class QValueAxis;
 
@@ -52,7 +54,8 @@ public:
     void setTitle(const QString &title);
     QString title() const { return m_title; }
     // The labels of the categories; where turned labels would run into each other, only
-    // every labelStep()-th is written on the axis.
+    // every labelStep()-th is written on the axis, the first category's always, with a grid
+    // line beside each.
     void setCategories(const QStringList &labels, const QString &axisTitle = {});
     QStringList categories() const;
     int labelStep() const;
@@ -111,6 +114,7 @@ protected:
 private:
     QImage render(const QSize &pixels, qreal scale) const;
     void thinLabels();
+    void writeThinnedLabels();
     void fitTitle(qreal width) const;
     void placeValues();
     void placeBarDecorations();
@@ -129,6 +133,12 @@ private:
     QString m_title;
     QStringList m_labels;
     int m_labelStep = 0;
+    // While thinned, the chart writes the category labels and their grid lines itself; the
+    // axis keeps its own, drawn clear, so that it still makes room for them.
+    QList<QGraphicsTextItem *> m_thinnedLabels;
+    QList<QGraphicsLineItem *> m_thinnedGrid;
+    QBrush m_labelsBrush;
+    QPen m_gridPen;
     bool m_barLabels = false;
     int m_barDecimals = -1;
     bool m_3d = false;

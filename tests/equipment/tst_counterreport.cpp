@@ -211,12 +211,13 @@ private slots:
         QTest::newRow("60 days on screen") << 4 << false << 61;
         QTest::newRow("90 days on screen") << 5 << false << 91;
         QTest::newRow("180 days on screen") << 6 << false << 181;
+        QTest::newRow("365 days on screen") << 7 << false << 366;
         QTest::newRow("60 days on paper") << 4 << true << 61;
         QTest::newRow("180 days on paper") << 6 << true << 181;
         QTest::newRow("365 days on paper") << 7 << true << 366;
     }
     // Where the days are too many for a turned label each, every n-th day is written whole,
-    // the labels side by side without touching, never cut to dots.
+    // the labels side by side without touching, never cut to dots, the start day first.
     void dateLabelsStandApart()
     {
         QFETCH(int, period);
@@ -234,11 +235,14 @@ private slots:
         QCOMPARE(view.categories().size(), days);
         // The labels written, read while the chart stands laid out for its surface.
         QList<QPair<QRectF, QString>> labels;
+        QRectF surface;
         const auto collect = [&] {
+            surface = view.chart()->geometry();
             const QStringList days = view.categories();
             for (QGraphicsItem *item : view.scene()->items()) {
                 auto *text = dynamic_cast<QGraphicsTextItem *>(item);
-                const QString shown = text && text->isVisible() ? text->toPlainText().remove(QChar(0x200B)) : QString();
+                const bool seen = text && text->isVisible() && text->defaultTextColor().alpha() > 0;
+                const QString shown = seen ? text->toPlainText().remove(QChar(0x200B)) : QString();
                 if (days.contains(shown) || shown.contains(QChar(0x2026)) || shown.contains(QLatin1String("...")))
                     labels.append({text->sceneBoundingRect(), shown});
             }
@@ -251,9 +255,11 @@ private slots:
         }
         QVERIFY(labels.size() >= 6);
         std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.first.x() < b.first.x(); });
+        QCOMPARE(labels.first().second, view.categories().first());
         for (int i = 0; i < labels.size(); ++i) {
             QVERIFY2(!labels[i].second.contains(QChar(0x2026)) && !labels[i].second.contains(QLatin1String("...")),
                      qPrintable(labels[i].second));
+            QVERIFY2(surface.contains(labels[i].first), qPrintable(labels[i].second));
             if (i > 0)
                 QVERIFY2(labels[i - 1].first.right() <= labels[i].first.left() + 0.5,
                          qPrintable(labels[i - 1].second + " / " + labels[i].second));
