@@ -185,7 +185,6 @@ void CategoryChart::thinLabels()
         step = std::max(1, int(std::ceil(thickness / pitch)));
     }
     if (step != m_labelStep) {
-        const bool wasThinned = m_labelStep > 1;
         m_labelStep = step;
         // The axis takes each category once: a day left unwritten is a distinct run of
         // zero-width spaces, which draws nothing and takes no room.
@@ -197,15 +196,16 @@ void CategoryChart::thinLabels()
         m_categories->append(shown);
         // Below two pixels a category the axis draws neither labels nor grid, and where they
         // are narrow it leaves out the first label: thinned, the chart writes them itself.
-        if (step > 1 && !wasThinned) {
+        if (step > 1 && !m_thinned) {
             m_labelsBrush = m_categories->labelsBrush();
             m_gridPen = m_categories->gridLinePen();
             m_categories->setLabelsBrush(Qt::transparent);
             m_categories->setGridLinePen(QPen(Qt::transparent));
-        } else if (step == 1 && wasThinned) {
+        } else if (step == 1 && m_thinned) {
             m_categories->setLabelsBrush(m_labelsBrush);
             m_categories->setGridLinePen(m_gridPen);
         }
+        m_thinned = step > 1;
     }
     writeThinnedLabels();
 }
@@ -217,7 +217,7 @@ void CategoryChart::writeThinnedLabels()
     qDeleteAll(m_thinnedGrid);
     m_thinnedGrid.clear();
     const QRectF plot = chart()->plotArea();
-    if (m_labelStep <= 1 || plot.isEmpty() || !m_categories->isVisible())
+    if (!m_thinned || plot.isEmpty() || !m_categories->isVisible())
         return;
     const qreal pitch = plot.width() / m_labels.size();
     for (int i = 0; i < m_labels.size(); i += m_labelStep) {

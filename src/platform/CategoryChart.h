@@ -135,6 +135,7 @@ private:
     int m_labelStep = 0;
     // While thinned, the chart writes the category labels and their grid lines itself; the
     // axis keeps its own, drawn clear, so that it still makes room for them.
+    bool m_thinned = false;
     QList<QGraphicsTextItem *> m_thinnedLabels;
     QList<QGraphicsLineItem *> m_thinnedGrid;
     QBrush m_labelsBrush;

@@ -208,6 +208,7 @@ private slots:
         QTest::addColumn<int>("period");
         QTest::addColumn<bool>("paper");
         QTest::addColumn<int>("days");
+        QTest::newRow("7 days on screen") << 0 << false << 7;
         QTest::newRow("60 days on screen") << 4 << false << 61;
         QTest::newRow("90 days on screen") << 5 << false << 91;
         QTest::newRow("180 days on screen") << 6 << false << 181;
@@ -229,8 +230,11 @@ private slots:
         view.show();
         ZaehlerReportChart chart(site.db(), &view);
         chart.start = QDate(2026, 3, 2);
-        chart.tageIndex = period;
         chart.papier = paper;
+        // As the user chooses the period after the window showed the longest.
+        chart.tageIndex = 7;
+        chart.LadeWerte(12);
+        chart.tageIndex = period;
         chart.LadeWerte(12);
         QCOMPARE(view.categories().size(), days);
         // The labels written, read while the chart stands laid out for its surface.
