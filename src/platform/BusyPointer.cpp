@@ -214,6 +214,10 @@ void useBusyPointer()
         g_rule = new BusyPointerRule;
         g_rule->setParent(qApp);
         QObject::connect(g_rule, &QObject::destroyed, [] { g_rule = nullptr; });
+        // The watch must be gone before the application closes its X connection: once the
+        // loop has ended nothing answers input anyway, and the connection dies before qApp's
+        // children do.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete g_rule; });
     }
 }
 
