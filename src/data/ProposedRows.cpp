@@ -95,10 +95,10 @@ QList<QPair<QString, QString>> referencesTo(Db &db, const QString &table)
         for (const DbRow &r : db.rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
                                       "from rdb$relation_fields f join rdb$relations r "
                                       "on r.rdb$relation_name = f.rdb$relation_name "
-                                      "where r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = 0 "
+                                      "where r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = ? "
                                       "and (trim(f.rdb$field_name) like ? escape '\\' "
                                       "or (f.rdb$relation_name = ? and trim(f.rdb$field_name) = ?))",
-                                      {QStringLiteral("%\\_") + prefix + QStringLiteral("ID"), upper,
+                                      {0, QStringLiteral("%\\_") + prefix + QStringLiteral("ID"), upper,
                                        prefix + QStringLiteral("_PARENTID")}))
             columns.append({r.at(0).toString(), r.at(1).toString()});
     }
@@ -106,7 +106,8 @@ QList<QPair<QString, QString>> referencesTo(Db &db, const QString &table)
     return columns;
 }
 
-// Whether another row refers to the row: it is in use and stays.
+// Whether another row refers to the row: it is in use and stays. Table and column are names
+// from the database's catalogue, never a user's text; the row's id is bound.
 bool referredTo(Tx &tx, Db &db, const ProposedRow &p)
 {
     for (const auto &[table, column] : referencesTo(db, p.table))
