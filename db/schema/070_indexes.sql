@@ -141,7 +141,7 @@ create index IDX_WAL_KONID_ISTDATUM on WalDaten (Wal_KonId, Wal_IstDatum);
 
 -- The equipment list's first order is by item name without regard to case, umlauts beside
 -- their base letters: this index gives its first rows without sorting the register. The
--- expression is the list's own (EquipmentList), word for word, or the engine cannot use it.
+-- expression is the lists' own (NameSortKey), word for word, or the engine cannot use it.
 create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
   (replace(replace(replace(replace(lower(Agr_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));
 
@@ -171,6 +171,12 @@ create index IDX_ABS_TYP_ENDE on AbsDaten (Abs_Typ, Abs_Ende);
 -- The spare-parts overview shows the first articles of its first article type by name before
 -- it reads the rest: by type and name they are found without reading the type's others.
 create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
+
+-- The stock overview's first order is by article name without regard to case, umlauts beside
+-- their base letters: this index gives its first rows without sorting every stock item. The
+-- expression is the lists' own (NameSortKey), word for word, or the engine cannot use it.
+create index IDX_ART_BEZEICHNUNG_SORT on ArtDaten computed by
+  (replace(replace(replace(replace(lower(Art_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));
 
 -- The fault statistics count a year's faults, a small part of its orders: this key holds the
 -- execution date of the faults (origin 11) alone, so that they are found without reading the

@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "Db.h"
 #include "DmArtDb.h"
+#include "ListGridModel.h"
+#include "NameSortKey.h"
 #include "Money.h"
 #include "PrnLbDialog.h"
 #include "PurchaseOrders.h"
@@ -24,6 +26,11 @@ namespace {
 
 // The article name: the first order of the list, which its index gives.
 const QString NameField = QStringLiteral("ART_BEZEICHNUNG");
+// The names in the order the list's own sort gives them ("Ölfilter" among the O's, not after
+// "Zündkerze"), along the index IDX_ART_BEZEICHNUNG_SORT. The portions go on after a name's key
+// and take every name of that key, so that each name's items come in one portion.
+const QString NameOrder = nameSortKey(QStringLiteral("a.Art_Bezeichnung"));
+const QString NameKeyColumn = QStringLiteral("NAME_KEY");
 
 // The lower bound of a quantity that counts: reservations and open orders above nothing.
 constexpr double KeineMenge = 0;
@@ -437,9 +444,9 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
     // joined as a value, not through its index, so that the server always walks the articles by
     // name and finds their stock items, rather than reading every stock item to look up its
     // article when the name is one value.
-    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
-                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
-                    + " order by a.Art_Bezeichnung";
+    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns + ", " + NameOrder + " as "
+                    + NameKeyColumn + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
+                    + " order by " + NameOrder;
     if (count)
         params.prepend(*count);
     QString reserviert;
@@ -540,7 +547,7 @@ QList<StockRow> RowReader::next(int count)
         QString after;
         QVariantList afterValues;
         if (m_last) {
-            after = m_last->isNull() ? QStringLiteral("a.Art_Bezeichnung is not null") : QStringLiteral("a.Art_Bezeichnung > ?");
+            after = m_last->isNull() ? QStringLiteral("a.Art_Bezeichnung is not null") : NameOrder + " > ?";
             if (!m_last->isNull())
                 afterValues << *m_last;
         }
@@ -550,14 +557,21 @@ QList<StockRow> RowReader::next(int count)
         if (rest || portion.rows.size() < count)
             m_done = true;
         if (!rest && !portion.rows.isEmpty()) {
-            // Every stock item of the last name belongs to this portion, so that the next one
-            // can go on after that name.
-            const QVariant last = portion.rows.last().value(NameField);
+            // Every stock item of the last name's key belongs to this portion, so that the next
+            // one can go on after that key.
+            QVariant last;
+            for (const DbRow &r : std::as_const(portion.rows))
+                if (const QVariant key = r.value(NameKeyColumn); !key.isNull() && (last.isNull() || key.toString() > last.toString()))
+                    last = key;
             m_last = last;
-            while (!portion.rows.isEmpty() && portion.rows.last().value(NameField) == last)
-                portion.rows.removeLast();
             Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt, jeArtikel)
-                                         : read("a.Art_Bezeichnung = ?", {last}, std::nullopt, jeArtikel);
+                                         : read(NameOrder + " = ?", {last}, std::nullopt, jeArtikel);
+            // The items of that key read so far are among them, whatever their case or umlauts.
+            QSet<int> gelesen;
+            for (const DbRow &r : letzte.rows)
+                gelesen.insert(r.value(QStringLiteral("LAG_ID")).toInt());
+            portion.rows.removeIf(
+                [&gelesen](const DbRow &r) { return gelesen.contains(r.value(QStringLiteral("LAG_ID")).toInt()); });
             portion.rows << letzte.rows;
             portion.lagerorte.insert(letzte.lagerorte);
         }
@@ -592,13 +606,15 @@ QList<StockRow> RowReader::rest(Db &db)
 
 void RowReader::sortByName(DbRows &rows) const
 {
-    // By name as the server orders it (a missing one first), within a name by the second sort
-    // field, then by Lag_Id. The keys are taken from the rows once rather than at every comparison.
+    // As the list sorts its name and next column (a missing name first), then by Lag_Id. The
+    // keys are taken from the rows once rather than at every comparison.
     struct Key
     {
         bool ohneName = false;
         QString name;
-        QString zweites;
+        bool zweiteZahl = false;
+        double zahl = 0;
+        QString text;
         int lagId = 0;
         qsizetype row = 0;
     };
@@ -607,15 +623,31 @@ void RowReader::sortByName(DbRows &rows) const
     keys.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QVariant name = rows[i].value(NameField);
-        keys.push_back({name.isNull(), name.toString(), zweites.isEmpty() ? QString() : rows[i].value(zweites).toString(),
-                        rows[i].value(QStringLiteral("LAG_ID")).toInt(), i});
+        Key key;
+        key.ohneName = name.isNull();
+        key.name = ListGridModel::textSortKey(name.toString());
+        if (!zweites.isEmpty()) {
+            const QVariant v = rows[i].value(zweites);
+            // Numbers by their value, an empty cell first, as in the list.
+            key.zweiteZahl = v.isNull() || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                             || v.typeId() == QMetaType::LongLong;
+            if (key.zweiteZahl)
+                key.zahl = v.isNull() ? -std::numeric_limits<double>::infinity() : v.toDouble();
+            else
+                key.text = ListGridModel::textSortKey(v.toString());
+        }
+        key.lagId = rows[i].value(QStringLiteral("LAG_ID")).toInt();
+        key.row = i;
+        keys.push_back(std::move(key));
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
         if (x.ohneName != y.ohneName)
             return x.ohneName;
         if (const int c = x.name.compare(y.name); c != 0)
             return c < 0;
-        if (const int c = x.zweites.compare(y.zweites); c != 0)
+        if (x.zweiteZahl && y.zweiteZahl && x.zahl != y.zahl)
+            return x.zahl < y.zahl;
+        if (const int c = x.text.compare(y.text); c != 0)
             return c < 0;
         return x.lagId < y.lagId;
     });

@@ -60,6 +60,12 @@ namespace {
 
 const QString KeinLink = QStringLiteral("kein Link vorhanden");
 
+// Before the purchase price: the user's currency and a blank.
+QString preisPrefix()
+{
+    return FmtSettings.currencySymbol() + u' ';
+}
+
 QLineEdit *lineEdit(const QString &name, int maxLength = 0)
 {
     auto *e = new QLineEdit;
@@ -493,8 +499,9 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     bind(DBEDIT7, "Agr_LDauer");
     bind(CB13, "Agr_KstId");
     bind(DBAdvEdit2, "Agr_Preis");
-    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{DBEDIT7, "Agr_LDauer"}, {DBAdvEdit2, "Agr_Preis"}})
-        NumberInput::attach(edit, *ValueRanges::ofColumn(column));
+    NumberInput::attach(DBEDIT7, *ValueRanges::ofColumn(QStringLiteral("Agr_LDauer")));
+    // The price stands behind the currency, inside the field.
+    NumberInput::attach(DBAdvEdit2, *ValueRanges::ofColumn(QStringLiteral("Agr_Preis")))->setPrefix(preisPrefix());
     connect(BtnBenAdr, &QToolButton::clicked, this, &TAgrDatDlg::BtnBenAdrClick);
     connect(BtnAggrLieferant, &QToolButton::clicked, this, &TAgrDatDlg::BtnAggrLieferantClick);
     connect(Btn12, &QToolButton::clicked, this, &TAgrDatDlg::Btn12Click);
@@ -546,7 +553,7 @@ void TAgrDatDlg::writeControl(const Binding &b)
                 return;
             value = date ? QVariant(QDateTime(*date, QTime(0, 0))) : QVariant();
         } else if (b.control == DBEDIT7 || b.control == DBAdvEdit2) {
-            const std::optional<double> number = ValueRanges::lese(text);
+            const std::optional<double> number = NumberInput::of(e)->read().wert;
             value = number ? QVariant(*number) : QVariant();
         } else {
             value = e->text();
@@ -597,8 +604,10 @@ void TAgrDatDlg::showItemValues()
         } else if (auto *e = qobject_cast<QLineEdit *>(b.control)) {
             if (b.control == DBEdit4)
                 DateInput::show(e, v);
-            else if (b.control == DBEDIT7 || b.control == DBAdvEdit2)
+            else if (b.control == DBEDIT7)
                 e->setText(isNullValue(v) ? QString() : formatZahl(v.toDouble()));
+            else if (b.control == DBAdvEdit2)
+                e->setText(preisPrefix() + (isNullValue(v) ? QString() : formatZahl(v.toDouble())));
             else
                 e->setText(v.toString());
         }

@@ -1,6 +1,7 @@
 #include "EquipmentList.h"
 
 #include "Db.h"
+#include "NameSortKey.h"
 #include "TreeRules.h"
 #include "VarGlobal.h"
 
@@ -43,11 +44,9 @@ const QString Lebensdauer = QStringLiteral("AGR_LDAUER");
 const QString Preis = QStringLiteral("AGR_PREIS");
 const QString IbsDatum = QStringLiteral("AGR_IBSDATUM");
 
-// The item name as the list's first order compares it: in lower case, with the umlauts
-// beside their base letters and ß as ss. The index IDX_AGR_BEZEICHNUNG_SORT holds the same
-// expression, word for word, so that the engine walks it instead of sorting the register.
-const QString NameKey = QStringLiteral("replace(replace(replace(replace(lower(a.Agr_Bezeichnung), 'ä', 'a'), "
-                                       "'ö', 'o'), 'ü', 'u'), 'ß', 'ss')");
+// The item name as the list's first order compares it; the engine walks its index
+// IDX_AGR_BEZEICHNUNG_SORT instead of sorting the register.
+const QString NameKey = nameSortKey(QStringLiteral("a.Agr_Bezeichnung"));
 
 QString plainNumber(double value, int decimals)
 {

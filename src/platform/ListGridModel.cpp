@@ -79,26 +79,6 @@ double parseDateKey(const QString &text, const DateOrder &order)
     return double(date.toJulianDay()) * 86400000.0 + ((numbers[3] * 60.0 + numbers[4]) * 60.0 + numbers[5]) * 1000.0;
 }
 
-// A text's key for sorting without regard to case, with accented letters beside their base
-// letter (Ä with A, ß as ss) as a German reader expects them.
-QString textKey(const QString &text)
-{
-    QString key;
-    key.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            key += ch.toLower();
-        } else if (ch == u'ß') {
-            key += QLatin1String("ss");
-        } else {
-            const QChar folded = ch.toCaseFolded();
-            const QString decomposed = folded.decomposition();
-            key += decomposed.isEmpty() || folded.decompositionTag() != QChar::Canonical ? folded : decomposed.at(0);
-        }
-    }
-    return key;
-}
-
 double parseNumber(const QString &text, const QLocale &format)
 {
     // Amounts carry a currency symbol or a unit around the number.
@@ -194,7 +174,7 @@ std::vector<int> sortedPositions(const QList<GridColumn> &columns, const QList<S
         for (size_t i = 0; i < n; ++i) {
             const QVariant &v = rowAt(i).cells.value(c);
             if (asText) {
-                keys[k].texts.push_back(textKey(cellText(col, v, format)));
+                keys[k].texts.push_back(ListGridModel::textSortKey(cellText(col, v, format)));
                 continue;
             }
             double key = -std::numeric_limits<double>::infinity();
@@ -233,6 +213,24 @@ std::vector<int> sortedPositions(const QList<GridColumn> &columns, const QList<S
 }
 
 } // namespace
+
+QString ListGridModel::textSortKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            key += ch.toLower();
+        } else if (ch == u'ß') {
+            key += QLatin1String("ss");
+        } else {
+            const QChar folded = ch.toCaseFolded();
+            const QString decomposed = folded.decomposition();
+            key += decomposed.isEmpty() || folded.decompositionTag() != QChar::Canonical ? folded : decomposed.at(0);
+        }
+    }
+    return key;
+}
 
 ListGridModel::ListGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 

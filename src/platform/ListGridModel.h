@@ -191,6 +191,9 @@ public:
     // read in the given format; for a read that hands over its rows ready to show.
     static void sortRows(QList<GridRow> &rows, const QList<GridColumn> &columns, const QList<SortKey> &keys,
                          const QLocale &format);
+    // The key a text cell sorts by: without regard to case, with accented letters beside their
+    // base letter (Ä with A, ß as ss) as a German reader expects them.
+    static QString textSortKey(const QString &text);
     // A header click: sorts by that column alone, turning the order round on a second click.
     void sortByHeader(int column);
 

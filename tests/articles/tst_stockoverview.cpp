@@ -8,6 +8,7 @@
 #include "LagFDatDialog.h"
 #include "LagerDrucken.h"
 #include "ListGrid.h"
+#include "ListGridModel.h"
 #include "MessageCatalog.h"
 #include "ModalDialogs.h"
 #include "Money.h"
@@ -391,15 +392,40 @@ private slots:
         QCOMPARE(sorted, every);
         QCOMPARE(StockOverview::countRows(site.db(), fields, {}).total, int(every.size()));
 
-        // By name as the database orders it (a missing one first), then by number and Lag_Id.
+        // By name as the list sorts it, case and accents aside (a missing one first), then by
+        // number and Lag_Id: "dichtung" among the Dichtungen, not after "Lager 6204".
         QList<StockOverview::StockRow> expected = StockOverview::loadRows(site.db(), fields, {});
         std::sort(expected.begin(), expected.end(), [](const auto &x, const auto &y) {
             const auto key = [](const StockOverview::StockRow &r) {
-                return std::tuple(!r.cells[1].isEmpty(), r.cells[1], r.cells[2], r.lagId);
+                return std::tuple(!r.cells[1].isEmpty(), ListGridModel::textSortKey(r.cells[1]),
+                                  ListGridModel::textSortKey(r.cells[2]), r.lagId);
             };
             return key(x) < key(y);
         });
         QCOMPARE(ids, lagIds(expected));
+    }
+
+    // A portion is found along the key of the names in the list's order, not by sorting
+    // every stock item: the statements of a portion and of the one after it use that key.
+    void portionsWalkTheNamesKey()
+    {
+        StockSite site;
+        tiedItems(site);
+        const QStringList fields{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
+        StockOverview::RowReader reader(site.db(), fields, {}, fields);
+        QStringList statements;
+        Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains("first ?"))
+                statements << sql;
+        });
+        reader.next(2);
+        reader.next(2);
+        Db::setStatementObserver({});
+        QCOMPARE(statements.size(), 2);
+        for (const QString &sql : statements) {
+            const QString plan = site.db().plan(sql);
+            QVERIFY2(plan.contains("IDX_ART_BEZEICHNUNG_SORT") && !plan.contains("Sort"), qPrintable(plan));
+        }
     }
 
     void portionsContinueAfterChangesOfOthers()
@@ -409,7 +435,7 @@ private slots:
         const QStringList fields{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
         StockOverview::RowReader reader(site.db(), fields, {}, fields);
         const QList<int> first = lagIds(reader.next(4));
-        QCOMPARE(first.size(), 5); // the fourth row's name has one more item
+        QCOMPARE(first.size(), 6); // the fourth row's name has two more items, one in lower case
         // Another workstation removes a row already shown and adds one before the place
         // reached: neither moves the next portion onto rows already read or past rows not yet read.
         QList<int> rest = lagIds(StockOverview::loadRows(site.db(), fields, {}));
@@ -777,6 +803,37 @@ private slots:
         QCOMPARE(schrauben.size(), 150);
         QCOMPARE(QSet<QString>(schrauben.cbegin(), schrauben.cend()).size(), 150);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
+    }
+
+    // The first order is the list's own sort by its second and third column, in the first rows
+    // and in the whole list: umlauts go with their base letter, lower case with upper case.
+    void firstOrderIsTheListsSortByNameAndNextColumn()
+    {
+        StockSite site;
+        PrintForms forms;
+        for (int i = 0; i < 120; ++i)
+            site.item(site.artikel(QStringLiteral("Zündkerze %1").arg(i, 3, 10, QChar('0')), 30, {}), 1, 0, {});
+        for (const QString &name : {"Ölfilter", "ölwanne", "Äther", "olive", "Dichtung"})
+            site.item(site.artikel(name, 30, {}), 1, 0, {});
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int name = w.Sg1->columnOfKey(QStringLiteral("ART_BEZEICHNUNG"));
+        QCOMPARE(name, 2);
+        const auto namen = [&] {
+            QStringList shown;
+            for (int row = 0; row < w.Sg1->rowCount(); ++row)
+                shown << w.Sg1->text(row, name).trimmed();
+            return shown;
+        };
+        QVERIFY(w.Sg1->rowCount() < 128);
+        QCOMPARE(namen().mid(0, 9), (QStringList{"Äther", "Dichtung", "Dichtung", "Keilriemen", "Lager 6204",
+                                                 "Ölfilter", "olive", "ölwanne", "Zündkerze 000"}));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.Sg1->rowCount(), 128);
+        QVERIFY(w.Sg1->sortOrder().isEmpty());
+        const QStringList erste = namen();
+        w.Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
+        QCOMPARE(erste, namen());
     }
 
     // The named rows show before the count over every stock item has come; the items whose

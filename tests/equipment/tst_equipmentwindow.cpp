@@ -226,6 +226,7 @@ private slots:
     void hiddenTabsFromTheUsersView();
     void leavingTheWindowSavesWithoutAsking();
     void readOnlyWindowWritesNothing();
+    void purchasePriceStandsBehindTheCurrency();
     void articleLinkedItemShowsTheArticlesDocuments();
     void branchDataSheetsFromTheTree();
 };
@@ -692,6 +693,45 @@ void TestAgrDatDlg::readOnlyWindowWritesNothing()
     dlg->FormCloseQuery(canClose);
     QVERIFY(canClose);
     QVERIFY(site.messages.messages.isEmpty());
+}
+
+// The price is shown and typed behind "€ ": what is typed with or without it is stored as
+// the number, and a price shown and saved unchanged, none included, stays as it was.
+void TestAgrDatDlg::purchasePriceStandsBehindTheCurrency()
+{
+    Site site;
+    site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id = ?", {1234.5, 40});
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    QCOMPARE(dlg->DBAdvEdit2->text(), QString("€ 1.234,5"));
+    const auto preis = [&] { return site.value("select Agr_Preis from AgrDaten where Agr_Id = 40"); };
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(preis().toDouble(), 1234.5);
+
+    // Digits typed after the currency, and a whole new text without it.
+    dlg->DBAdvEdit2->setFocus();
+    QTest::keyClick(dlg->DBAdvEdit2, Qt::Key_End);
+    QTest::keyClicks(dlg->DBAdvEdit2, "7");
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(preis().toDouble(), 1234.57);
+    QTest::keyClick(dlg->DBAdvEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->DBAdvEdit2, "99,9");
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(preis().toDouble(), 99.9);
+    dlg->GeheZu(10);
+    dlg->GeheZu(40);
+    QCOMPARE(dlg->DBAdvEdit2->text(), QString("€ 99,9"));
+
+    // Emptied, the field keeps the currency and the item has no price.
+    QTest::keyClick(dlg->DBAdvEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dlg->DBAdvEdit2, Qt::Key_Delete);
+    QVERIFY(dlg->Speichern(false));
+    QVERIFY(preis().isNull());
+    dlg->GeheZu(10);
+    dlg->GeheZu(40);
+    QCOMPARE(dlg->DBAdvEdit2->text(), QString("€ "));
+    QVERIFY(dlg->Speichern(false));
+    QVERIFY(preis().isNull());
 }
 
 void TestAgrDatDlg::branchDataSheetsFromTheTree()
