@@ -45,7 +45,8 @@ void TArtDatDlg::setEditModus(bool an)
 void TArtDatDlg::KategorienAusblenden()
 {
     if (BtnEdit->isChecked()) {
-        BtnKatAusblenden->setChecked(!AlleKategorien);
+        (AlleKategorien ? BtnKatEinblenden : BtnKatAusblenden)->setChecked(true);
+        (AlleKategorien ? MnuKatEinblenden : MnuKatAusblenden)->setChecked(true);
         TDM1::MessageDlgPro(MessArtText(3), MsgType::Error, MsgButton::Ok, this);
         return;
     }

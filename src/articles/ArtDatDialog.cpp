@@ -292,8 +292,12 @@ void TArtDatDlg::buildMenus()
     QMenu *ansicht = new QMenu(QStringLiteral("Ansicht"), this);
     MnuKatEinblenden = ansicht->addAction(QStringLiteral("Alle Kategorien einblenden"), this, &TArtDatDlg::KategorienEinblenden);
     MnuKatAusblenden = ansicht->addAction(QStringLiteral("Leere Kategorien ausblenden"), this, &TArtDatDlg::KategorienAusblenden);
-    MnuKatEinblenden->setCheckable(true);
-    MnuKatAusblenden->setCheckable(true);
+    auto *kategorien = new QActionGroup(this);
+    kategorien->setExclusive(true);
+    for (QAction *choice : {MnuKatEinblenden, MnuKatAusblenden}) {
+        choice->setCheckable(true);
+        kategorien->addAction(choice);
+    }
     MnuKatEinblenden->setChecked(true);
     ansicht->addSeparator();
     MnuArtBez = ansicht->addAction(QStringLiteral("Bezeichnung einblenden (Baum)"));
@@ -395,8 +399,11 @@ void TArtDatDlg::buildToolBar()
                                      [this] { KategorienEinblenden(); });
     BtnKatAusblenden = addToolButton(bar, "BtnKatAusblenden", "Leere Kategorien ausblenden", Command::Filter,
                                      [this] { KategorienAusblenden(); });
-    BtnKatEinblenden->setCheckable(true);
-    BtnKatAusblenden->setCheckable(true);
+    // Two choices of one view: one of them is always down.
+    for (QToolButton *choice : {BtnKatEinblenden, BtnKatAusblenden}) {
+        choice->setCheckable(true);
+        choice->setAutoExclusive(true);
+    }
     BtnKatEinblenden->setChecked(true);
     bar->addSeparator();
     BtnBestellen = bar->addAction(commandIcon(Command::Rates), QStringLiteral("In Bestelliste aufnehmen"), this,

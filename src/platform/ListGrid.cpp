@@ -621,6 +621,8 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::MoveToEndOfDocument))
         readAll();
     QTableView::keyPressEvent(event);
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier)
+        keepHighlightOnCurrentRow();
 }
 
 void ListGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -666,6 +668,7 @@ bool ListGrid::moveOn()
     if (!next.isValid())
         return false;
     setCurrentIndex(next);
+    keepHighlightOnCurrentRow();
     scrollTo(next);
     return true;
 }
@@ -675,17 +678,22 @@ void ListGrid::mousePressEvent(QMouseEvent *event)
     m_dragRow = m_rowDrag && event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
     if (m_dragRow >= 0)
         viewport()->setCursor(Qt::DragMoveCursor);
-    const QModelIndex clicked = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
-    // Where the list's own handling of the click kept the row it stood on (a move refused
-    // until a value is corrected), the highlight stays on that row: the row highlighted is
-    // always the one whose record the window shows.
+    if (event->modifiers() == Qt::NoModifier)
+        keepHighlightOnCurrentRow();
+}
+
+void ListGrid::keepHighlightOnCurrentRow()
+{
     const QModelIndex current = currentIndex();
-    if (clicked.isValid() && current.isValid() && clicked.row() != current.row() && event->modifiers() == Qt::NoModifier
-        && selectionMode() != NoSelection)
-        selectionModel()->select(current, selectionBehavior() == SelectRows
-                                              ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                              : QItemSelectionModel::ClearAndSelect);
+    if (!current.isValid() || selectionMode() == NoSelection || !selectionModel()->hasSelection())
+        return;
+    const QModelIndexList highlighted = selectionModel()->selectedIndexes();
+    if (std::any_of(highlighted.cbegin(), highlighted.cend(), [&](const QModelIndex &i) { return i.row() == current.row(); }))
+        return;
+    selectionModel()->select(current, selectionBehavior() == SelectRows
+                                          ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                          : QItemSelectionModel::ClearAndSelect);
 }
 
 void ListGrid::mouseReleaseEvent(QMouseEvent *event)

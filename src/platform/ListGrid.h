@@ -176,6 +176,10 @@ private:
     bool takesTyping(const QModelIndex &index) const;
     // False where no cell follows and no row was added: Return keeps its meaning there.
     bool moveOn();
+    // Where the list's own handling of a click, a key or Return kept the row it stood on (a
+    // move refused until a value is corrected), the highlight stays on that row: the row
+    // highlighted is always the one whose record the window shows.
+    void keepHighlightOnCurrentRow();
 
     // Gives every row the height its wrapped texts need, at least the one the window gave it;
     // soon rather than at once, so that a fit of several columns or a portion of rows is

@@ -70,9 +70,9 @@ QTreeView *treeOf(QObject *watched)
 }
 
 // The node highlighted is the one whose record the window shows: where the window's own handling
-// of a click kept the record it showed (a save refused there), the click's highlight goes back
-// to it once the click has been handled.
-void highlightCurrentAfterClick(QTreeView *tree)
+// of a click or a key kept the record it showed (a save refused there), the highlight goes back
+// to it once the click or key has been handled.
+void highlightCurrentAfterChoice(QTreeView *tree)
 {
     QTimer::singleShot(0, tree, [tree] {
         QItemSelectionModel *selection = tree->selectionModel();
@@ -104,7 +104,7 @@ protected:
                     && !window->mayLeaveRecord())
                     m_refusedClick = true;
                 else
-                    highlightCurrentAfterClick(tree);
+                    highlightCurrentAfterChoice(tree);
                 return m_refusedClick;
             }
             break;
@@ -115,8 +115,11 @@ protected:
             }
             break;
         case QEvent::KeyPress:
-            if (ModuleWindow *window = recordWindowOf(watched))
-                return choosesAnotherNode(static_cast<QKeyEvent *>(event)) && !window->mayLeaveRecord();
+            if (ModuleWindow *window = recordWindowOf(watched); window && choosesAnotherNode(static_cast<QKeyEvent *>(event))) {
+                if (!window->mayLeaveRecord())
+                    return true;
+                highlightCurrentAfterChoice(treeOf(watched));
+            }
             break;
         default:
             break;

@@ -628,6 +628,11 @@ void TestArtTreeEditing::editModeAndHiddenCategoriesExclude()
     auto dlg = site.openWindow();
     dlg->BtnKatAusblenden->click();
     QVERIFY(!dlg->AlleKategorien);
+    // The two are one choice: the one down stays down when clicked again.
+    dlg->BtnKatAusblenden->click();
+    QVERIFY(dlg->BtnKatAusblenden->isChecked());
+    QVERIFY(!dlg->BtnKatEinblenden->isChecked());
+    QVERIFY(dlg->MnuKatAusblenden->isChecked());
     dlg->BtnEdit->click();
     QVERIFY(!dlg->BtnEdit->isChecked());
     QCOMPARE(site.messages.texts(), QStringList{MessArtText(4)});
@@ -638,6 +643,11 @@ void TestArtTreeEditing::editModeAndHiddenCategoriesExclude()
     QVERIFY(!dlg->BtnKatAusblenden->isChecked());
     QVERIFY(dlg->BtnKatEinblenden->isChecked());
     QCOMPARE(site.messages.texts().last(), MessArtText(3));
+    dlg->MnuKatAusblenden->trigger();
+    QVERIFY(dlg->MnuKatEinblenden->isChecked());
+    QVERIFY(!dlg->MnuKatAusblenden->isChecked());
+    QVERIFY(dlg->BtnKatEinblenden->isChecked());
+    QVERIFY(dlg->AlleKategorien);
 }
 
 void TestArtTreeEditing::hidingRemovesNestedEmptyCategories()

@@ -376,6 +376,7 @@ private slots:
     void newPersonNeedsAChosenCompany();
     void newPersonOfADeletedCompanyIsRefused();
     void refusedCategoryNameLeavesTheDialogUsable();
+    void refusedCategoryNameKeepsItsRowInView_data();
     void refusedCategoryNameKeepsItsRowInView();
     void categoryTicksStayWhenTheirSaveIsRefused();
     void categoryColumnsShowTheirTexts();
@@ -899,12 +900,21 @@ void TestKonWindow::refusedCategoryNameLeavesTheDialogUsable()
     QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id > 0"), 3);
 }
 
-// A name another category holds is refused with A-1 when the user clicks another category;
-// with "OK" the list stays, highlighted, on the category whose name is being edited, the focus
-// goes back into the name field, and the corrected name renames that category, not the one
-// clicked.
+// A name another category holds is refused with A-1 when the user moves to another category,
+// by a click, an arrow key or Return; with "OK" the list stays, highlighted, on the category
+// whose name is being edited, the focus goes back into the name field, and the corrected name
+// renames that category, not the one moved to.
+void TestKonWindow::refusedCategoryNameKeepsItsRowInView_data()
+{
+    QTest::addColumn<int>("key"); // 0: a click on "Einkauf"
+    QTest::newRow("click") << 0;
+    QTest::newRow("arrow down") << int(Qt::Key_Down);
+    QTest::newRow("arrow up") << int(Qt::Key_Up);
+}
+
 void TestKonWindow::refusedCategoryNameKeepsItsRowInView()
 {
+    QFETCH(int, key);
     KonFixture f;
     TKatFilDlg dlg(f.db());
     dlg.AktKopId = 12;
@@ -915,6 +925,13 @@ void TestKonWindow::refusedCategoryNameKeepsItsRowInView()
         QTest::mouseClick(dlg.Sg1->viewport(), Qt::LeftButton, {},
                           dlg.Sg1->visualRect(dlg.Sg1->rows().index(row, TKatFilDlg::ColName)).center());
         return row;
+    };
+    const auto moveOn = [&] {
+        if (key == 0)
+            return clickRow(8);
+        dlg.Sg1->setFocus();
+        QTest::keyClick(dlg.Sg1, Qt::Key(key));
+        return dlg.Sg1->currentRow();
     };
     const auto highlighted = [&dlg] {
         QList<int> rows;
@@ -927,7 +944,7 @@ void TestKonWindow::refusedCategoryNameKeepsItsRowInView()
     dlg.EdKatName->selectAll();
     QTest::keyClicks(dlg.EdKatName, QStringLiteral("Wartung"));
 
-    clickRow(8);
+    moveOn();
     QCOMPARE(f.messages.texts(), QStringList{MessKonText(1, QStringLiteral("Wartung"))});
     QCOMPARE(dlg.Sg1->currentRow(), service);
     QCOMPARE(highlighted(), QList<int>{service});
@@ -936,13 +953,14 @@ void TestKonWindow::refusedCategoryNameKeepsItsRowInView()
 
     dlg.EdKatName->selectAll();
     QTest::keyClicks(dlg.EdKatName, QStringLiteral("Kundendienst"));
-    const int einkauf = clickRow(8);
+    const int reached = moveOn();
     QCOMPARE(f.messages.texts().size(), 1);
     QCOMPARE(f.db().value("select Kat_Name from KatDaten where Kat_Id = 3").toString(), QStringLiteral("Kundendienst"));
-    QCOMPARE(f.db().value("select Kat_Name from KatDaten where Kat_Id = 8").toString(), QStringLiteral("Einkauf"));
-    QCOMPARE(dlg.Sg1->currentRow(), einkauf);
-    QCOMPARE(highlighted(), QList<int>{einkauf});
-    QCOMPARE(dlg.EdKatName->text(), QStringLiteral("Einkauf"));
+    QVERIFY(reached != service);
+    QCOMPARE(highlighted(), QList<int>{reached});
+    const int katId = dlg.Sg1->value(reached, TKatFilDlg::ColKatId).toInt();
+    QCOMPARE(dlg.EdKatName->text(), f.db().value("select Kat_Name from KatDaten where Kat_Id = ?", {katId}).toString());
+    QCOMPARE(f.db().value("select count(*) from KatDaten where Kat_Name = ?", {QStringLiteral("Wartung")}).toInt(), 1);
 }
 
 void TestKonWindow::categoryTicksStayWhenTheirSaveIsRefused()

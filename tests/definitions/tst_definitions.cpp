@@ -728,7 +728,8 @@ private slots:
     void requests_data();
     void requests();
     void clashingTypeNameBlocksLeavingTheNode();
-    void clickedNodeAndPageShowOneType();
+    void chosenNodeAndPageShowOneType_data();
+    void chosenNodeAndPageShowOneType();
     void noDropsAPendingGroupName_data();
     void noDropsAPendingGroupName();
     void typeDeleteFromTheTree();
@@ -840,24 +841,41 @@ void TestDefWindow::clashingTypeNameBlocksLeavingTheNode()
              QString("Ventil [neu]"));
 }
 
-// Leaving a type by a click on another node: refused with D-1, the highlight stays on the type
-// the page shows; saved on leaving, the type's node shows the name stored.
-void TestDefWindow::clickedNodeAndPageShowOneType()
+// Leaving a type for another node by a click or an arrow key: refused with D-1, the highlight
+// stays on the type the page shows; saved on leaving, the type's node shows the name stored
+// and the highlight is on the node chosen.
+void TestDefWindow::chosenNodeAndPageShowOneType_data()
 {
+    QTest::addColumn<int>("key"); // 0: a click on "Prioritäten"
+    QTest::newRow("click") << 0;
+    QTest::newRow("arrow up") << int(Qt::Key_Up);
+    QTest::newRow("arrow down") << int(Qt::Key_Down);
+}
+
+void TestDefWindow::chosenNodeAndPageShowOneType()
+{
+    QFETCH(int, key);
     DefFixture f;
     f.type("Pumpe");
     const int ventil = f.type("Ventil");
+    f.type("Zylinder");
     auto dlg = open();
     QTreeWidgetItem *typ = dlg->findNode(TDefDatDlg::Typ, ventil);
     dlg->selectNode(typ);
     dlg->DBEdit1->selectAll();
     QTest::keyClicks(dlg->DBEdit1, "Pumpe");
-    const auto click = [&](QTreeWidgetItem *node) {
-        dlg->TV1->scrollToItem(node);
-        QTest::mouseClick(dlg->TV1->viewport(), Qt::LeftButton, {}, dlg->TV1->visualItemRect(node).center());
+    const auto leave = [&] {
+        if (key == 0) {
+            QTreeWidgetItem *node = dlg->findNode(TDefDatDlg::Prioritaeten);
+            dlg->TV1->scrollToItem(node);
+            QTest::mouseClick(dlg->TV1->viewport(), Qt::LeftButton, {}, dlg->TV1->visualItemRect(node).center());
+        } else {
+            dlg->TV1->setFocus();
+            QTest::keyClick(dlg->TV1, Qt::Key(key));
+        }
         QCoreApplication::processEvents();
     };
-    click(dlg->findNode(TDefDatDlg::Prioritaeten));
+    leave();
     QCOMPARE(f.messages.texts(), QStringList{MessDefText(1)});
     QCOMPARE(dlg->TV1->currentItem(), typ);
     QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{typ});
@@ -866,9 +884,9 @@ void TestDefWindow::clickedNodeAndPageShowOneType()
     dlg->DBEdit1->selectAll();
     QTest::keyClicks(dlg->DBEdit1, "Schieber");
     f.messages.answerWith(MsgButton::Yes);
-    click(dlg->findNode(TDefDatDlg::Prioritaeten));
-    QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Prioritaeten));
-    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{dlg->findNode(TDefDatDlg::Prioritaeten)});
+    leave();
+    QVERIFY(dlg->TV1->currentItem() != typ);
+    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{dlg->TV1->currentItem()});
     QCOMPARE(f.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {ventil}).toString(),
              QString("Schieber"));
     QCOMPARE(dlg->findNode(TDefDatDlg::Typ, ventil)->text(0), QString("Schieber"));

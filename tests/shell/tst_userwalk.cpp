@@ -11,6 +11,7 @@
 #include "MessageCatalog.h"
 #include "ModuleWindow.h"
 #include "DateChecks.h"
+#include "DateInput.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
 #include "ProposedRows.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
@@ -185,11 +187,13 @@ QStringList tablesHolding(Db &db, const QStringList &tables, const QString &text
     for (const QString &table : tables) {
         QStringList matches;
         QVariantList params;
-        for (const DbRow &c : db.rows("select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f "
-                                      "on f.rdb$field_name = rf.rdb$field_source "
-                                      "where rf.rdb$relation_name = ? and f.rdb$field_type in (14, 37)",
+        // Text columns, and text blobs (an entry's text), which compare by LIKE.
+        for (const DbRow &c : db.rows("select trim(rf.rdb$field_name), f.rdb$field_type from rdb$relation_fields rf "
+                                      "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                      "where rf.rdb$relation_name = ? and (f.rdb$field_type in (14, 37) "
+                                      "or (f.rdb$field_type = 261 and f.rdb$field_sub_type = 1))",
                                       {table})) {
-            matches << c.at(0).toString() + " = cast(? as varchar(400))";
+            matches << c.at(0).toString() + (c.at(1).toInt() == 261 ? " like " : " = ") + "cast(? as varchar(400))";
             params << text;
         }
         if (!matches.isEmpty() && db.value("select count(*) from " + table + " where " + matches.join(" or "), params).toInt() > 0)
@@ -204,9 +208,19 @@ QLineEdit *namingField(QWidget *dialog)
 {
     auto *edit = qobject_cast<QLineEdit *>(dialog->focusWidget());
     if (!edit || edit->isReadOnly() || !edit->isEnabled() || edit->validator() || !edit->inputMask().isEmpty()
-        || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) || DateInput::isDateInput(edit))
         return nullptr;
     return edit;
+}
+
+// Where a dialog that opens on another field (an entry's date) takes the entry's text: its
+// first empty text area.
+QPlainTextEdit *entryText(QWidget *dialog)
+{
+    for (QPlainTextEdit *text : dialog->findChildren<QPlainTextEdit *>())
+        if (text->isVisible() && text->isEnabled() && !text->isReadOnly() && text->toPlainText().isEmpty())
+            return text;
+    return nullptr;
 }
 
 // A command that makes something new, as its caption says ("Neu", "Neue Abteilung").
@@ -214,6 +228,15 @@ bool isNewCommand(const QString &path)
 {
     static const QRegularExpression neu(QStringLiteral("^(Neu|Neue|Neuer|Neues)( |$)"));
     return neu.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
+}
+
+// A command that may create a record, as its caption says: a "new" command, or one that
+// inserts or enters an entry ("Information einfügen", "Absenz einfügen"). Which of them
+// create a record is what they write or offer to name.
+bool isCreatingCommand(const QString &path)
+{
+    static const QRegularExpression entry(QStringLiteral(" (einfügen|erfassen)$"));
+    return isNewCommand(path) || entry.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
 }
 
 // A command that removes something, as its caption says ("Objekt löschen", "Entfernen").
@@ -1049,7 +1072,7 @@ void TestUserWalk::savedRecordsAreThereAfterTheRestart()
         bool wroteShown = false;
         bool named = false;
         UserWalk::Options finding;
-        finding.fires = isNewCommand;
+        finding.fires = isCreatingCommand;
         finding.inEditModes = true;
         finding.beforeAction = [&](const QString &) {
             before = rowCounts();
@@ -1106,11 +1129,17 @@ void TestUserWalk::savedRecordsAreThereAfterTheRestart()
             if (before.isEmpty() || !reached->isWindow() || !typed.isEmpty())
                 return;
             QLineEdit *field = namingField(reached);
-            if (!field)
-                return;
-            typeInto(field);
             const QPointer<QWidget> dialog(reached);
-            QTest::keyClick(field, Qt::Key_Return);
+            if (field) {
+                typeInto(field);
+                QTest::keyClick(field, Qt::Key_Return);
+            } else if (QPlainTextEdit *text = entryText(reached)) {
+                text->setFocus();
+                QTest::keyClicks(text, name);
+                typed = name;
+            } else {
+                return;
+            }
             QCoreApplication::processEvents();
             if (dialog && dialog->isVisible())
                 dialog->close();
