@@ -13,6 +13,7 @@
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
+#include "ModalDialogs.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "PageChecks.h"
@@ -1302,31 +1303,37 @@ void TestDefWindow::titleLinesAreUnderlined()
 }
 
 // The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,
-// whatever the length of the names, also after the dialog was resized; its tool bar offers
-// the help.
+// whatever the length of the names, as it opens from the type's page and after the dialog was
+// resized; its tool bar offers the help.
 void TestDefWindow::assignmentColumnsKeepTheirShares()
 {
     DefFixture f;
     const int type = f.type("Kessel");
     const int lang = f.item(QStringLiteral("Nennwärmeleistung bei Vorlauftemperatur achtzig Grad Celsius"), "kW");
-    TTedCopDlg dlg(f.db());
-    dlg.AtpId = QString::number(type);
-    dlg.AgrTyp = "Kessel";
-    dlg.resize(900, 600);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.dropItem(lang, 0);
-    for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
-        dlg.resize(size);
-        QTest::qWait(50);
+    auto window = open();
+    window->selectNode(window->findNode(TDefDatDlg::Typ, type));
+    const auto sharesOf = [](const TTedCopDlg &dlg) {
         const int w = dlg.Sg1->viewport()->width();
-        QCOMPARE(dlg.Sg1->columnWidth(0), int(w * 0.55 + 0.5));
-        QCOMPARE(dlg.Sg1->columnWidth(1), int(w * 0.2 + 0.5));
-        QCOMPARE(dlg.Sg1->columnWidth(2), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1);
-    }
+        return QList<int>{int(w * 0.55 + 0.5), int(w * 0.2 + 0.5), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1};
+    };
+    const auto shown = [](const TTedCopDlg &dlg) {
+        return QList<int>{dlg.Sg1->columnWidth(0), dlg.Sg1->columnWidth(1), dlg.Sg1->columnWidth(2)};
+    };
     QStringList tools;
-    for (QToolButton *b : dlg.findChildren<QToolButton *>())
-        tools << b->toolTip();
+    const bool opened = opens<TTedCopDlg>([&] { window->Sg1DblClick(); }, [&](TTedCopDlg &dlg) {
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(dlg), sharesOf(dlg));
+        dlg.dropItem(lang, 0);
+        for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
+            dlg.resize(size);
+            QTest::qWait(50);
+            QCOMPARE(shown(dlg), sharesOf(dlg));
+        }
+        for (QToolButton *b : dlg.findChildren<QToolButton *>())
+            tools << b->toolTip();
+    });
+    QVERIFY(opened);
     QVERIFY2(tools.contains(QStringLiteral("Hilfe zum Thema")), qPrintable(tools.join(", ")));
     f.messages.answerWith(MsgButton::No);
 }
