@@ -357,6 +357,12 @@ QWidget *TBstFDatDlg::createOrderPanel()
 
     for (QLineEdit *e : {EDatum, EBearbeiter, ENummer, ELiefertermin})
         e->setMinimumWidth(130);
+    // A long cost centre or commission name shows in the box's list: the box itself takes the
+    // room the page leaves beside the tree, which keeps its share of the window.
+    for (QComboBox *box : {CBKostenstelle, CBKommission, CBMitPreis}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
     auto *block1 = new QFormLayout;
     block1->addRow(QStringLiteral("Bestelldatum:"), EDatum);
     block1->addRow(QStringLiteral("Besteller:"), EBearbeiter);

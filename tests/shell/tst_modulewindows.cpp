@@ -288,6 +288,28 @@ void TestModuleWindows::treePanelsKeepTheirShare()
     expandLevels(tree, 3);
     openPath(tree, path);
     keepsWidth(opened, "branches opened");
+    // Each record's page shows beside the tree at the tree's share, for the nodes a user sees
+    // in the opened branches. A node is found again by its place for each choice: a choice may
+    // read a branch anew.
+    const auto shownNode = [tree](int place) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            bool shown = true;
+            for (QTreeWidgetItem *up = (*it)->parent(); up && shown; up = up->parent())
+                shown = up->isExpanded();
+            if (shown && place-- == 0)
+                return *it;
+        }
+        return nullptr;
+    };
+    for (int place = 0; place < 40; ++place) {
+        QTreeWidgetItem *node = shownNode(place);
+        if (!node)
+            break;
+        const QString caption = node->text(0);
+        tree->setCurrentItem(node);
+        QCoreApplication::processEvents();
+        keepsWidth(opened, qPrintable(QStringLiteral("\"%1\" chosen").arg(caption)));
+    }
     QTest::qWait(50);
     QVERIFY2(tree->header()->sectionSize(0) >= widestCell(tree, 0),
              qPrintable(QString("%1 of %2 px").arg(tree->header()->sectionSize(0)).arg(widestCell(tree, 0))));
