@@ -644,8 +644,9 @@ void TestModuleWindows::storedColumnWidthsStayTheUsers()
         for (int c = 0; c < stored.size(); ++c) {
             if (stored[c] < 0 || grid->isColumnHidden(c))
                 continue;
-            // No narrower than the caption's widest piece, which a narrower column would cut.
-            const int expected = stored[c] > 0 ? std::max(stored[c], captionLeastWidth(grid->horizontalHeader(), c)) : 0;
+            // No narrower than the caption's widest piece, nor a column of values than its widest
+            // value in view, which a narrower column would cut.
+            const int expected = stored[c] > 0 ? std::max(stored[c], leastKeptWidth(grid, c)) : 0;
             QVERIFY2(grid->columnWidth(c) == expected,
                      qPrintable(QString("%1 column %2: %3 px shown, %4 stored").arg(name).arg(c).arg(grid->columnWidth(c)).arg(stored[c])));
             if (dragged < 0 && stored[c] > 0 && stored[c] == expected
