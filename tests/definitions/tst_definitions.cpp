@@ -736,6 +736,8 @@ private slots:
     void listRowsAreSavedAndDeleted();
     void listCellsTakeTheirFieldsLength_data();
     void listCellsTakeTheirFieldsLength();
+    void signsAreCentred_data();
+    void signsAreCentred();
     void savedEntriesStayWhenTheWindowCloses_data();
     void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
@@ -1067,6 +1069,30 @@ void TestDefWindow::listCellsTakeTheirFieldsLength()
     QVERIFY(editor);
     QTest::keyClicks(editor, QString(length + 5, QChar('X')));
     QCOMPARE(editor->text().size(), length);
+}
+
+// The short signs of the priorities and states stand centred in their cells, the names of
+// every list at the left, whichever list the grid showed before.
+void TestDefWindow::signsAreCentred_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("priorities") << 13 << int(Qt::AlignHCenter);
+    QTest::newRow("states") << 14 << int(Qt::AlignHCenter);
+    for (const int code : {15, 16, 17, 18, 50, 20})
+        QTest::addRow("list %d", code) << code << int(Qt::AlignLeft);
+}
+
+void TestDefWindow::signsAreCentred()
+{
+    QFETCH(int, code);
+    QFETCH(int, alignment);
+    DefFixture f;
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(code == 13 ? TDefDatDlg::Lagerorte : TDefDatDlg::Prioritaeten));
+    dlg->selectNode(dlg->findNode(code));
+    const QModelIndex cell = dlg->SgDat->rows().index(0, TDefDatDlg::ColField1);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, alignment);
 }
 
 // What the user typed and saved in the window is stored for good: an entry of every master
