@@ -496,8 +496,8 @@ void TestModuleWindows::gridExportsWriteEveryShownColumn()
 }
 
 // The equipment window's dialogs at 1280 x 800, each opened by its command: the tree filter
-// shows as many of its types as the work area holds; the item picker opened with the machine
-// number shown keeps each filter box over its column, so that a text typed over the names
+// shows as many of its types as the work area holds; the item picker takes the work area's room
+// for its list and, opened with the machine number shown, keeps each filter box over its column, so that a text typed over the names
 // filters the names; and the view settings' lines and one-line texts act on the life record,
 // whose export writes what its images stand for.
 void TestModuleWindows::equipmentDialogsShowWhatTheyHold()
@@ -521,6 +521,8 @@ void TestModuleWindows::equipmentDialogsShowWhatTheyHold()
     QVERIFY(opens<TAgrAusDlg>(click("BtnSuchen"), [&](TAgrAusDlg &dialog) {
         QTest::qWait(100);
         ListGrid *grid = dialog.grid();
+        // The picker takes the work area's room for its long list.
+        QVERIFY2(grid->viewport()->height() / grid->rowHeight(0) >= 15, qPrintable(QString::number(grid->viewport()->height())));
         const QHeaderView *header = grid->horizontalHeader();
         const auto left = [&](int column) {
             return grid->viewport()->mapTo(&dialog, QPoint(header->sectionViewportPosition(column), 0)).x();
