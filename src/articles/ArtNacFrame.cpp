@@ -19,7 +19,8 @@ TArtNacFrm::TArtNacFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
     };
     Sg->setColumns({{.caption = " Aggr.Bezeichnung"}, {.caption = " MSR-Nummer"}, number("Verwendet in"),
                     number(""), number(""), {.caption = "Einheit", .alignment = Qt::AlignCenter},
-                    {.caption = "Einheit", .sort = SortStyle::Number, .alignment = Qt::AlignCenter}});
+                    // The item's id finds the row; the user reads the item by its name.
+                    {.caption = "Einheit", .sort = SortStyle::Number, .alignment = Qt::AlignCenter, .hidden = true}});
     Sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

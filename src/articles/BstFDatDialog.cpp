@@ -15,7 +15,7 @@
 #include "InitGrid.h"
 #include "KopAusDialog.h"
 #include "LagZuwDialog.h"
-#include "ListFit.h"
+#include "OwnColumnWidths.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessArtText.h"
@@ -119,7 +119,7 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     Sg1->setObjectName(QStringLiteral("Sg1"));
     // The lines keep the window's division of their width, whatever a line holds: a long
     // order number does not take the articles' names their room.
-    keepOwnColumnWidths(Sg1);
+    fitColumnsOnResize(Sg1, [this] { spaltenAnpassen(); });
     const auto mitte = Qt::AlignCenter;
     const GridColumn versteckt{.width = 0, .sort = SortStyle::None, .hidden = true};
     Sg1->setColumns({{.caption = "Best.", .width = 55, .sort = SortStyle::None, .alignment = mitte},
@@ -357,6 +357,12 @@ QWidget *TBstFDatDlg::createOrderPanel()
 
     for (QLineEdit *e : {EDatum, EBearbeiter, ENummer, ELiefertermin})
         e->setMinimumWidth(130);
+    // A long cost centre or commission name shows in the box's list: the box itself takes the
+    // room the page leaves beside the tree, which keeps its share of the window.
+    for (QComboBox *box : {CBKostenstelle, CBKommission, CBMitPreis}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
     auto *block1 = new QFormLayout;
     block1->addRow(QStringLiteral("Bestelldatum:"), EDatum);
     block1->addRow(QStringLiteral("Besteller:"), EBearbeiter);
@@ -482,12 +488,6 @@ void TBstFDatDlg::writeTreeFile()
     ProfileFile(TreeFile).write({QString::number(n ? n->data(0, KeyRole).toInt() : 0),
                                  QString::number(n ? n->data(0, KindRole).toInt() : 0),
                                  FmtSettings.toString(TreeFaktor, 'g', 15)});
-}
-
-void TBstFDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    spaltenAnpassen();
 }
 
 // The four number columns keep their width; name and order number share the rest.
@@ -677,8 +677,6 @@ void TBstFDatDlg::showOrder()
     const bool zeigen = order && !m_loading;
     POrder->setVisible(zeigen);
     PLines->setVisible(zeigen);
-    // The grid has its width only once the shown panels are laid out.
-    QTimer::singleShot(0, this, &TBstFDatDlg::spaltenAnpassen);
     LAuswahl->setVisible(!zeigen);
     LAuswahl->setText(order ? QString() : QStringLiteral("Wählen Sie eine Bestellung aus"));
     updateCommands();

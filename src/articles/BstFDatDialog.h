@@ -120,7 +120,6 @@ protected:
     void firstActivation() override;
     void activated() override;
     void applyReadOnly() override;
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -1094,6 +1094,7 @@ void TDefDatDlg::LadeDefListe()
     SgDat->setHeaderText(0, ColField2, list->header2);
     SgDat->rows().setTypedField(ColField1, list->field1, list->max1);
     SgDat->rows().setTypedField(ColField2, list->field2, list->max2);
+    SgDat->rows().setColumnAlignment(ColField1, list->signCentred ? Qt::AlignCenter : Qt::AlignLeft);
     SgDat->setHeaderText(0, ColId, QString::number(list->code));
     fillList(m_lists.load(*list, m_groupId));
     QApplication::restoreOverrideCursor();

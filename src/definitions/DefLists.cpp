@@ -42,6 +42,7 @@ DefListe withSign(int code, const QString &prefix, const QString &title, const Q
     l.field2 = prefix + "_Bezeichnung";
     l.header2 = " Beschreibung";
     l.max2 = 60;
+    l.signCentred = true;
     l.questionColumn = 2;
     return l;
 }

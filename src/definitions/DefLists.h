@@ -25,6 +25,7 @@ struct DefListe
     QString header2;
     int max1 = 0;
     int max2 = 0;
+    bool signCentred = false; // the cells of column 1 (a short sign) centred
     QString title;
     QString menuDelete;  // base of the main menu's delete caption
     QString popupDelete; // base of the list pop-up's delete caption

@@ -6,8 +6,8 @@
 #include "DmDefDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
-#include "ListFit.h"
 #include "ListGrid.h"
+#include "OwnColumnWidths.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "ShellModules.h"
@@ -106,8 +106,8 @@ TTedCopDlg::TTedCopDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db), m_l
                      {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true},
                      {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true}});
     InitGrid(Sg1);
-    // The columns keep their shares of the grid (columnWidths), whatever their texts.
-    keepOwnColumnWidths(Sg1);
+    // The columns keep their shares of the grid, whatever their texts.
+    fitColumnsOnResize(Sg1, [this] { columnWidths(); });
     Sg1->setBanding(true);
     Sg1->setBandColor(BandColour);
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -422,12 +422,6 @@ void TTedCopDlg::TechnischeDatenEditieren()
             Sg1->setValue(r, ColName, line.shownName());
             Sg1->setValue(r, ColEinheit, unit);
         }
-}
-
-void TTedCopDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    columnWidths();
 }
 
 void TTedCopDlg::columnWidths()

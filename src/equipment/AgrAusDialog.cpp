@@ -7,6 +7,7 @@
 #include "ListGrid.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -77,10 +78,7 @@ TAgrAusDlg::TAgrAusDlg(Db &db, int grpId, const ProfileFile &memory, QWidget *pa
 
     ListeLaden();
     m_grid->setCurrentRow(m_grid->rowCount() > 0 ? 0 : -1);
-    if (MdiRechts - MdiLinks > 80 && MdiUnten - MdiOben > 80)
-        setGeometry(MdiLinks + 40, MdiOben + 40, MdiRechts - MdiLinks - 80, MdiUnten - MdiOben - 80);
-    else
-        resize(900, 600);
+    fillWorkArea(this, 40, QSize(900, 600));
 }
 
 AgrAusOptions TAgrAusDlg::options() const

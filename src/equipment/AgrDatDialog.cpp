@@ -787,7 +787,6 @@ void TAgrDatDlg::BtnSuchenClick()
         return;
     LangeMsrJetzt();
     TAgrAusDlg dialog(DM1->db(), -1, ProfileFile(AgrAusFilFile), this);
-    dialog.adjustSize();
     centreInWorkArea(&dialog, 2);
     if (dialog.exec() == QDialog::Accepted && dialog.AgrId() != 0)
         GeheZu(dialog.AgrId());

@@ -4,7 +4,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
-#include "ListFit.h"
+#include "OwnColumnWidths.h"
 #include "ListGrid.h"
 #include "Messages.h"
 #include "Paths.h"
@@ -64,8 +64,7 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
 
     // The columns divide the width by their own rule, whatever the texts; the list fit of
     // other lists leaves them.
-    keepOwnColumnWidths(m_grid);
-    m_grid->viewport()->installEventFilter(this);
+    fitColumnsOnResize(m_grid, [this] { layoutColumns(); });
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addAction(m_export);
     connect(m_export, &QAction::triggered, this, &TEdiTedFrm::exportieren);
@@ -151,13 +150,6 @@ bool TEdiTedFrm::exportieren()
         return true;
     showMessage(Message{error, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
     return false;
-}
-
-bool TEdiTedFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TEdiTedFrm::layoutColumns()

@@ -51,9 +51,6 @@ signals:
     // A value was edited: the host enables its save button.
     void modified();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showSheet();
     void layoutColumns();

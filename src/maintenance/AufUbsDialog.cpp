@@ -7,7 +7,7 @@
 #include "ExcelExport.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
-#include "ListFit.h"
+#include "OwnColumnWidths.h"
 #include "ListGrid.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
@@ -70,7 +70,7 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
     Sg1 = new ListGrid(this);
     Sg1->setObjectName(QStringLiteral("Sg1"));
     // The task and its text share the rest of the width by the list's own rule.
-    keepOwnColumnWidths(Sg1);
+    fitColumnsOnResize(Sg1, [this] { spaltenBreiten(); });
     Sg1->setColumns({{.caption = QStringLiteral("Typ"), .width = BreiteTyp, .kind = CellKind::Image,
                       .sort = SortStyle::None, .alignment = Qt::AlignCenter, .imageText = imageNames(AufUbsBildNamen())},
                      {.caption = QStringLiteral("Ausführung"), .width = BreiteDatum, .sort = SortStyle::Date,
@@ -90,8 +90,6 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
     if (FmBldDlg)
         Sg1->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(Sg1);
-    // Title and text share the width the grid has once it is laid out.
-    Sg1->viewport()->installEventFilter(this);
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { Oeffnen(index.row()); });
 
     setWindowTitle(AufUbsTitel(AlleMitarbeiter, m_rw));
@@ -220,13 +218,6 @@ void TAufUbsDlg::BtnExportClick()
 {
     exportGridToExcel(this, *Sg1, QStringLiteral("Geplante Aufgaben"),
                       xlsxExportRequest(QStringLiteral("Export ins Excel"), {}, QStringLiteral("Excel|*.xlsx")));
-}
-
-bool TAufUbsDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
-        spaltenBreiten();
-    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TAufUbsDlg::spaltenBreiten()

@@ -35,7 +35,6 @@ public:
 
 protected:
     void activated() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MitarbeiterLaden();

@@ -11,7 +11,7 @@
 #include "InitGrid.h"
 #include "KonAusDialog.h"
 #include "LifTauFrame.h"
-#include "ListFit.h"
+#include "OwnColumnWidths.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
@@ -128,10 +128,8 @@ TBerDatDlg::TBerDatDlg(Db &db, QWidget *parent)
     // The grids divide their own width by the rule of their page, laid out again whenever
     // their room changes (a page shown for the first time, a scroll bar that comes or goes);
     // the list fit of other lists leaves them.
-    for (ListGrid *grid : {SgMWal, SgMAbs, SgWal, SgArt, SgKon}) {
-        keepOwnColumnWidths(grid);
-        grid->viewport()->installEventFilter(this);
-    }
+    for (ListGrid *grid : {SgMWal, SgMAbs, SgWal, SgArt, SgKon})
+        fitColumnsOnResize(grid, [this] { Spaltenbreiten(); });
 
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
     BtnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
@@ -379,19 +377,6 @@ void TBerDatDlg::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         showMessage(Message{MessAlgText(82), MsgType::Warning, MsgButton::Ok, MsgPlacement::OnForm, this});
     });
-}
-
-void TBerDatDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    Spaltenbreiten();
-}
-
-bool TBerDatDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize)
-        Spaltenbreiten();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TBerDatDlg::Spaltenbreiten()

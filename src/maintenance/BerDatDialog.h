@@ -104,8 +104,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *altbestandSeite(AltbestandSeite &s, const QStringList &texte, Archiv archiv);

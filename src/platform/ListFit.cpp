@@ -521,20 +521,21 @@ private:
             return;
         if (!keepsOwnColumnWidths(m_view))
             fitColumns();
-        else if (m_view->property(StoredWidths).toBool())
-            keepCaptionsWhole();
+        else if (m_view->property(StoredWidths).toBool()) {
+            watchModel();
+            keepCaptionsAndValuesWhole();
+        }
         wrapCaptions(headerOf(m_view), m_widthChanging);
     }
 
-    // A column the user's stored widths keep narrow is still as wide as its caption's widest
-    // piece: a caption cut would not say what the column holds.
-    void keepCaptionsWhole()
+    // A column the user's stored widths keep narrow is still as wide as leastKeptWidth says.
+    void keepCaptionsAndValuesWhole()
     {
         QHeaderView *header = headerOf(m_view);
         m_fitting = true;
         for (int c = 0; c < header->count(); ++c)
             if (!header->isSectionHidden(c) && header->sectionSize(c) > 0)
-                if (const int least = leastForCaption(header, c); header->sectionSize(c) < least)
+                if (const int least = leastKeptWidth(m_view, c); header->sectionSize(c) < least)
                     header->resizeSection(c, least);
         m_fitting = false;
     }
@@ -855,6 +856,20 @@ void useListFitRules()
 void keepOwnColumnWidths(QAbstractItemView *view)
 {
     view->setProperty(OwnWidths, true);
+}
+
+int leastKeptWidth(QAbstractItemView *view, int column)
+{
+    QHeaderView *header = headerOf(view);
+    int least = leastForCaption(header, column);
+    if (!view->model())
+        return least;
+    QStringList texts;
+    for (const QModelIndex &row : rowsInView(view))
+        texts << row.siblingAtColumn(column).data(Qt::DisplayRole).toString();
+    if (columnContent(texts) == ColumnContent::Values)
+        least = std::max(least, std::min(ContentWidths::of(view)->of(column), widestInView(view, column)));
+    return least;
 }
 
 void keepStoredColumnWidths(QAbstractItemView *view)

@@ -50,9 +50,13 @@ int captionLeastWidth(const QHeaderView *header, int column);
 // A list whose widths a rule of its own fixes keeps them; its captions wrap as every list's do.
 void keepOwnColumnWidths(QAbstractItemView *view);
 bool keepsOwnColumnWidths(const QAbstractItemView *view);
-// A list that shows the widths its user stored keeps them, each column no narrower than its
-// caption's widest piece.
+// A list that shows the widths its user stored keeps them, each column no narrower than
+// leastKeptWidth.
 void keepStoredColumnWidths(QAbstractItemView *view);
+// The least width a kept column shows: its caption's widest piece, and for a column of dates or
+// numbers its widest value in view: a caption cut would not say what the column holds, a value
+// cut would read wrong.
+int leastKeptWidth(QAbstractItemView *view, int column);
 
 // The width a column's cells need, as the view measures them for the fit (the rows in view and
 // around them); measured once while what the list shows stays the same.

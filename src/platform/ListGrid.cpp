@@ -382,7 +382,7 @@ void ListGrid::setWidthStore(std::unique_ptr<ColumnWidthStore> store)
 void ListGrid::setStoredWidths(const QMap<int, int> &widths)
 {
     for (auto it = widths.begin(); it != widths.end(); ++it)
-        setColumnWidth(it.key(), it.value() > 0 ? std::max(it.value(), captionLeastWidth(m_header, it.key())) : 0);
+        setColumnWidth(it.key(), it.value() > 0 ? std::max(it.value(), leastKeptWidth(this, it.key())) : 0);
     if (!m_widthStore)
         return;
     QMap<int, int> stored;

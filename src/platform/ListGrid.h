@@ -121,13 +121,14 @@ public:
     static int typedLength(const GridColumn &column);
 
     // A grid with a store shows the widths its window gives it, the stored ones, as they are,
-    // each no narrower than its caption's widest piece: the list fit leaves them
-    // (keepStoredColumnWidths), so that a column command's widths stand too; and a column the
-    // user drags to a new width is stored alone when the mouse lets go.
+    // each no narrower than leastKeptWidth (its caption's widest piece, a column of values its
+    // widest value in view): the list fit leaves them (keepStoredColumnWidths), so that a column
+    // command's widths stand too; and a column the user drags to a new width is stored alone
+    // when the mouse lets go.
     void setWidthStore(std::unique_ptr<ColumnWidthStore> store);
     ColumnWidthStore *widthStore() const { return m_widthStore.get(); }
-    // Gives the columns these widths, none narrower than its caption's widest piece, and
-    // stores them, as a column command that keeps its widths does.
+    // Gives the columns these widths, none narrower than leastKeptWidth, and stores them, as a
+    // column command that keeps its widths does.
     void setStoredWidths(const QMap<int, int> &widths);
 
     // Rows can be dragged to another place (unsorted, unfiltered lists only).

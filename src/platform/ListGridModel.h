@@ -116,6 +116,8 @@ public:
         m_columns[column].field = field;
         m_columns[column].maxLength = maxLength;
     }
+    // ... and the alignment of its cells.
+    void setColumnAlignment(int column, Qt::Alignment alignment) { m_columns[column].alignment = alignment; }
     int columnOfKey(const QString &key) const;
     void setImages(const QList<QPixmap> &images);
     QPixmap image(int index) const { return m_images.value(index); }

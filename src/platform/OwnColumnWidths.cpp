@@ -12,8 +12,10 @@ class ViewportResize : public QObject
 public:
     ViewportResize(QWidget *viewport, std::function<void()> fit) : QObject(viewport), m_fit(std::move(fit))
     {
+        setObjectName(QStringLiteral("ownColumnFit"));
         viewport->installEventFilter(this);
     }
+    const std::function<void()> &fit() const { return m_fit; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -33,4 +35,11 @@ void fitColumnsOnResize(QAbstractItemView *view, std::function<void()> fit)
 {
     keepOwnColumnWidths(view);
     new ViewportResize(view->viewport(), std::move(fit));
+}
+
+std::function<void()> ownColumnFit(const QAbstractItemView *view)
+{
+    const auto *rule = dynamic_cast<const ViewportResize *>(
+        view->viewport()->findChild<QObject *>(QStringLiteral("ownColumnFit"), Qt::FindDirectChildrenOnly));
+    return rule ? rule->fit() : std::function<void()>();
 }

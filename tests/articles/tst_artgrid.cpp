@@ -781,7 +781,8 @@ void TestWhereUsed::quantitiesAddUp()
 }
 
 // At the width the article window gives the frame at 1280 x 800, long item names leave every
-// caption whole, the MSR number's too, which stands over both header rows.
+// caption whole, the MSR number's too, which stands over both header rows; the item's id is no
+// column a user reads.
 void TestWhereUsed::captionsStandWholeBesideLongNames()
 {
     Fixture f;
@@ -800,6 +801,7 @@ void TestWhereUsed::captionsStandWholeBesideLongNames()
     const QStringList cut = FieldChecks::cutCaptions(&frame);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     QVERIFY(frame.Sg->columnWidth(TArtNacFrm::ColMsr) >= frame.Sg->fontMetrics().horizontalAdvance("Nummer"));
+    QVERIFY(frame.Sg->isColumnHidden(TArtNacFrm::ColAgrId));
 }
 
 void TestWhereUsed::parentOfALevelTypeIsNotShown()

@@ -1165,9 +1165,9 @@ private slots:
                                              "where t.Tab_Bereich = 'LAG'")) {
             const int spalte = w.Sg1->columnOfKey(r.at(0).toString().trimmed());
             QVERIFY(spalte > 0);
-            // No narrower than the caption's widest piece.
-            QCOMPARE(w.Sg1->columnWidth(spalte),
-                     std::max(r.at(1).toInt(), captionLeastWidth(w.Sg1->horizontalHeader(), spalte)));
+            // No narrower than the caption's widest piece, nor a column of values than its widest
+            // value in view.
+            QCOMPARE(w.Sg1->columnWidth(spalte), std::max(r.at(1).toInt(), leastKeptWidth(w.Sg1, spalte)));
             belegt += w.Sg1->columnWidth(spalte);
         }
         const QStringList abgeschnitten = FieldChecks::cutCaptions(w.Sg1);

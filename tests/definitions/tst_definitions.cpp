@@ -13,6 +13,7 @@
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
+#include "ModalDialogs.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "PageChecks.h"
@@ -736,6 +737,8 @@ private slots:
     void listRowsAreSavedAndDeleted();
     void listCellsTakeTheirFieldsLength_data();
     void listCellsTakeTheirFieldsLength();
+    void signsAreCentred_data();
+    void signsAreCentred();
     void savedEntriesStayWhenTheWindowCloses_data();
     void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
@@ -1086,6 +1089,30 @@ void TestDefWindow::listCellsTakeTheirFieldsLength()
     QCOMPARE(editor->text().size(), length);
 }
 
+// The short signs of the priorities and states stand centred in their cells, the names of
+// every list at the left, whichever list the grid showed before.
+void TestDefWindow::signsAreCentred_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("priorities") << 13 << int(Qt::AlignHCenter);
+    QTest::newRow("states") << 14 << int(Qt::AlignHCenter);
+    for (const int code : {15, 16, 17, 18, 50, 20})
+        QTest::addRow("list %d", code) << code << int(Qt::AlignLeft);
+}
+
+void TestDefWindow::signsAreCentred()
+{
+    QFETCH(int, code);
+    QFETCH(int, alignment);
+    DefFixture f;
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(code == 13 ? TDefDatDlg::Lagerorte : TDefDatDlg::Prioritaeten));
+    dlg->selectNode(dlg->findNode(code));
+    const QModelIndex cell = dlg->SgDat->rows().index(0, TDefDatDlg::ColField1);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, alignment);
+}
+
 // What the user typed and saved in the window is stored for good: an entry of every master
 // list, typed into the empty row and saved with "Daten sichern", and a new type named and
 // saved, are still there when the window has been closed, read on a new connection as the
@@ -1320,31 +1347,37 @@ void TestDefWindow::titleLinesAreUnderlined()
 }
 
 // The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,
-// whatever the length of the names, also after the dialog was resized; its tool bar offers
-// the help.
+// whatever the length of the names, as it opens from the type's page and after the dialog was
+// resized; its tool bar offers the help.
 void TestDefWindow::assignmentColumnsKeepTheirShares()
 {
     DefFixture f;
     const int type = f.type("Kessel");
     const int lang = f.item(QStringLiteral("Nennwärmeleistung bei Vorlauftemperatur achtzig Grad Celsius"), "kW");
-    TTedCopDlg dlg(f.db());
-    dlg.AtpId = QString::number(type);
-    dlg.AgrTyp = "Kessel";
-    dlg.resize(900, 600);
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    dlg.dropItem(lang, 0);
-    for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
-        dlg.resize(size);
-        QTest::qWait(50);
+    auto window = open();
+    window->selectNode(window->findNode(TDefDatDlg::Typ, type));
+    const auto sharesOf = [](const TTedCopDlg &dlg) {
         const int w = dlg.Sg1->viewport()->width();
-        QCOMPARE(dlg.Sg1->columnWidth(0), int(w * 0.55 + 0.5));
-        QCOMPARE(dlg.Sg1->columnWidth(1), int(w * 0.2 + 0.5));
-        QCOMPARE(dlg.Sg1->columnWidth(2), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1);
-    }
+        return QList<int>{int(w * 0.55 + 0.5), int(w * 0.2 + 0.5), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1};
+    };
+    const auto shown = [](const TTedCopDlg &dlg) {
+        return QList<int>{dlg.Sg1->columnWidth(0), dlg.Sg1->columnWidth(1), dlg.Sg1->columnWidth(2)};
+    };
     QStringList tools;
-    for (QToolButton *b : dlg.findChildren<QToolButton *>())
-        tools << b->toolTip();
+    const bool opened = opens<TTedCopDlg>([&] { window->Sg1DblClick(); }, [&](TTedCopDlg &dlg) {
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(dlg), sharesOf(dlg));
+        dlg.dropItem(lang, 0);
+        for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
+            dlg.resize(size);
+            QTest::qWait(50);
+            QCOMPARE(shown(dlg), sharesOf(dlg));
+        }
+        for (QToolButton *b : dlg.findChildren<QToolButton *>())
+            tools << b->toolTip();
+    });
+    QVERIFY(opened);
     QVERIFY2(tools.contains(QStringLiteral("Hilfe zum Thema")), qPrintable(tools.join(", ")));
     f.messages.answerWith(MsgButton::No);
 }

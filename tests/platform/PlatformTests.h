@@ -87,6 +87,7 @@ private slots:
     void captionsStandWhole();
     void captionsMergedOverHeaderRowsStandWhole();
     void aListWithItsOwnRuleKeepsItsWidths();
+    void keptWidthsShowValuesWhole();
     void theUsersWidthIsWhereTheFitStarts();
     void aWindowGivingTheRestSettlesWithTheFit();
     void aResizeKeepsTheMeasureTillTheRowsChange_data();

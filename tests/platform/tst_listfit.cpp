@@ -258,6 +258,50 @@ void TestListFit::aListWithItsOwnRuleKeepsItsWidths()
     QCOMPARE(grid.columnWidth(1), 30);
 }
 
+namespace {
+
+// The widths a user stored for a list, kept in memory.
+class StoredInMemory : public ColumnWidthStore
+{
+public:
+    explicit StoredInMemory(QMap<int, int> widths) : m_widths(std::move(widths)) {}
+    int storedWidth(int column) const override { return m_widths.value(column, -1); }
+    void storeWidths(const QMap<int, int> &widths) override { m_widths.insert(widths); }
+
+private:
+    QMap<int, int> m_widths;
+};
+
+} // namespace
+
+// A list that shows its user's stored widths keeps them, but a column of dates or amounts
+// stored narrower than its widest value in view shows that value whole, once its rows are read
+// and after a column command gives it a narrower width; a name column keeps the stored width.
+void TestListFit::keptWidthsShowValuesWhole()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Bezeichnung", .width = 120}, {.caption = "Soll", .width = 30},
+                     {.caption = "Kosten", .width = 30}});
+    grid.setWidthStore(std::make_unique<StoredInMemory>(QMap<int, int>{{0, 120}, {1, 30}, {2, 30}}));
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    grid.setRows({GridRow{"Temperaturfühler PT1000 mit Tauchhülse", "15.09.2026", "1.234,56 €"}});
+    settle();
+    QCOMPARE(grid.columnWidth(0), 120);
+    for (int c : {1, 2})
+        QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(0, c)), qPrintable(QString::number(grid.columnWidth(c))));
+    grid.setStoredWidths({{1, 20}, {2, 20}});
+    for (int c : {1, 2}) {
+        QVERIFY(FieldChecks::shownWhole(&grid, grid.rows().index(0, c)));
+        QCOMPARE(grid.widthStore()->storedWidth(c), grid.columnWidth(c));
+    }
+    const QList<int> set{grid.columnWidth(0), grid.columnWidth(1), grid.columnWidth(2)};
+    settle();
+    QCOMPARE((QList<int>{grid.columnWidth(0), grid.columnWidth(1), grid.columnWidth(2)}), set);
+}
+
 // A width the user drags is the one the fit starts from, whenever it fits again.
 void TestListFit::theUsersWidthIsWhereTheFitStarts()
 {

@@ -288,6 +288,28 @@ void TestModuleWindows::treePanelsKeepTheirShare()
     expandLevels(tree, 3);
     openPath(tree, path);
     keepsWidth(opened, "branches opened");
+    // Each record's page shows beside the tree at the tree's share, for the nodes a user sees
+    // in the opened branches. A node is found again by its place for each choice: a choice may
+    // read a branch anew.
+    const auto shownNode = [tree](int place) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            bool shown = true;
+            for (QTreeWidgetItem *up = (*it)->parent(); up && shown; up = up->parent())
+                shown = up->isExpanded();
+            if (shown && place-- == 0)
+                return *it;
+        }
+        return nullptr;
+    };
+    for (int place = 0; place < 40; ++place) {
+        QTreeWidgetItem *node = shownNode(place);
+        if (!node)
+            break;
+        const QString caption = node->text(0);
+        tree->setCurrentItem(node);
+        QCoreApplication::processEvents();
+        keepsWidth(opened, qPrintable(QStringLiteral("\"%1\" chosen").arg(caption)));
+    }
     QTest::qWait(50);
     QVERIFY2(tree->header()->sectionSize(0) >= widestCell(tree, 0),
              qPrintable(QString("%1 of %2 px").arg(tree->header()->sectionSize(0)).arg(widestCell(tree, 0))));
@@ -474,8 +496,8 @@ void TestModuleWindows::gridExportsWriteEveryShownColumn()
 }
 
 // The equipment window's dialogs at 1280 x 800, each opened by its command: the tree filter
-// shows as many of its types as the work area holds; the item picker opened with the machine
-// number shown keeps each filter box over its column, so that a text typed over the names
+// shows as many of its types as the work area holds; the item picker takes the work area's room
+// for its list and, opened with the machine number shown, keeps each filter box over its column, so that a text typed over the names
 // filters the names; and the view settings' lines and one-line texts act on the life record,
 // whose export writes what its images stand for.
 void TestModuleWindows::equipmentDialogsShowWhatTheyHold()
@@ -499,6 +521,8 @@ void TestModuleWindows::equipmentDialogsShowWhatTheyHold()
     QVERIFY(opens<TAgrAusDlg>(click("BtnSuchen"), [&](TAgrAusDlg &dialog) {
         QTest::qWait(100);
         ListGrid *grid = dialog.grid();
+        // The picker takes the work area's room for its long list.
+        QVERIFY2(grid->viewport()->height() / grid->rowHeight(0) >= 15, qPrintable(QString::number(grid->viewport()->height())));
         const QHeaderView *header = grid->horizontalHeader();
         const auto left = [&](int column) {
             return grid->viewport()->mapTo(&dialog, QPoint(header->sectionViewportPosition(column), 0)).x();
@@ -622,8 +646,9 @@ void TestModuleWindows::storedColumnWidthsStayTheUsers()
         for (int c = 0; c < stored.size(); ++c) {
             if (stored[c] < 0 || grid->isColumnHidden(c))
                 continue;
-            // No narrower than the caption's widest piece, which a narrower column would cut.
-            const int expected = stored[c] > 0 ? std::max(stored[c], captionLeastWidth(grid->horizontalHeader(), c)) : 0;
+            // No narrower than the caption's widest piece, nor a column of values than its widest
+            // value in view, which a narrower column would cut.
+            const int expected = stored[c] > 0 ? std::max(stored[c], leastKeptWidth(grid, c)) : 0;
             QVERIFY2(grid->columnWidth(c) == expected,
                      qPrintable(QString("%1 column %2: %3 px shown, %4 stored").arg(name).arg(c).arg(grid->columnWidth(c)).arg(stored[c])));
             if (dragged < 0 && stored[c] > 0 && stored[c] == expected

@@ -334,7 +334,8 @@ QStringList cutInLists(QWidget *reached)
 }
 
 // The names, dates and numbers of every list, tree and picker of a window or dialog reached,
-// whole in their rows in view under whole captions, and its one-line fields showing the start
+// whole in their rows in view under whole captions, a list that sizes its columns by a rule of
+// its own showing what the rule gives for its width, and its one-line fields showing the start
 // of their text: each view checked when the walk first reaches it, the lists and fields
 // counted once by where they stand.
 class WholeTexts
@@ -356,6 +357,8 @@ public:
             m_faults << path + QStringLiteral(": ") + text;
         for (const QString &end : FieldChecks::fieldsNotShowingTheirStart(reached))
             m_faults << path + QStringLiteral(": ") + end;
+        for (const QString &widths : FieldChecks::listsNotShowingTheirOwnWidths(reached))
+            m_faults << path + QStringLiteral(": ") + widths;
         const QString window = path.section(QStringLiteral(" › "), 0, 0) + u'/' + reached->windowTitle();
         for (const QAbstractItemView *list : FieldChecks::fittedLists(reached))
             m_lists.insert(window + u'/' + FieldChecks::nameOf(list));

@@ -6,6 +6,7 @@
 #include "FieldEntry.h"
 #include "ListFit.h"
 #include "ListGrid.h"
+#include "OwnColumnWidths.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -196,6 +197,34 @@ inline QList<QAbstractItemView *> fittedLists(QWidget *root)
     QList<QAbstractItemView *> views = shownLists(root);
     views.removeIf([](const QAbstractItemView *view) { return keepsOwnColumnWidths(view); });
     return views;
+}
+
+// The shown lists of `root` that size their columns by a rule of their own and do not show what
+// that rule gives for the width they have (the rule run for another width), each with its
+// widths shown and those of its rule; the rule is run to find them.
+inline QStringList listsNotShowingTheirOwnWidths(QWidget *root)
+{
+    QStringList found;
+    for (QAbstractItemView *view : shownLists(root)) {
+        const std::function<void()> fit = ownColumnFit(view);
+        const auto *table = qobject_cast<const QTableView *>(view);
+        const auto *tree = qobject_cast<const QTreeView *>(view);
+        if (!fit || (!table && !tree))
+            continue;
+        const auto widths = [&] {
+            QStringList w;
+            for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
+                w << QString::number(table ? table->columnWidth(c) : tree->columnWidth(c));
+            return w.join(u' ');
+        };
+        const QString shown = widths();
+        fit();
+        if (const QString own = widths(); own != shown)
+            found << QStringLiteral("%1 shows widths %2 where its own rule gives %3 for its %4 px")
+                         .arg(nameOf(view), shown, own)
+                         .arg(view->viewport()->width());
+    }
+    return found;
 }
 
 // The names, dates and numbers of the fitted lists of `root` with a cell in view that is not
