@@ -142,8 +142,7 @@ create index IDX_WAL_KONID_ISTDATUM on WalDaten (Wal_KonId, Wal_IstDatum);
 -- The equipment list's first order is by item name without regard to case, umlauts beside
 -- their base letters: this index gives its first rows without sorting the register. The
 -- expression is the lists' own (NameSortKey), word for word, or the engine cannot use it.
-create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
-  (replace(replace(replace(replace(lower(Agr_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));
+create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by (Agr_Bezeichnung collate UNICODE_CI_AI);
 
 -- The due-status list shows the tasks most advanced by date first. Within one interval and
 -- interval type that order is the order of the due dates, so this index gives the first
@@ -175,8 +174,7 @@ create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
 -- The stock overview's first order is by article name without regard to case, umlauts beside
 -- their base letters: this index gives its first rows without sorting every stock item. The
 -- expression is the lists' own (NameSortKey), word for word, or the engine cannot use it.
-create index IDX_ART_BEZEICHNUNG_SORT on ArtDaten computed by
-  (replace(replace(replace(replace(lower(Art_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));
+create index IDX_ART_BEZEICHNUNG_SORT on ArtDaten computed by (Art_Bezeichnung collate UNICODE_CI_AI);
 
 -- The fault statistics count a year's faults, a small part of its orders: this key holds the
 -- execution date of the faults (origin 11) alone, so that they are found without reading the

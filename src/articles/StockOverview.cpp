@@ -27,10 +27,9 @@ namespace {
 // The article name: the first order of the list, which its index gives.
 const QString NameField = QStringLiteral("ART_BEZEICHNUNG");
 // The names in the order the list's own sort gives them ("Ölfilter" among the O's, not after
-// "Zündkerze"), along the index IDX_ART_BEZEICHNUNG_SORT. The portions go on after a name's key
-// and take every name of that key, so that each name's items come in one portion.
+// "Zündkerze"), along the index IDX_ART_BEZEICHNUNG_SORT. The portions go on after a name and
+// take every name the server takes as equal to it, so that each name's items come in one portion.
 const QString NameOrder = nameSortKey(QStringLiteral("a.Art_Bezeichnung"));
-const QString NameKeyColumn = QStringLiteral("NAME_KEY");
 
 // The lower bound of a quantity that counts: reservations and open orders above nothing.
 constexpr double KeineMenge = 0;
@@ -444,8 +443,8 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
     // joined as a value, not through its index, so that the server always walks the articles by
     // name and finds their stock items, rather than reading every stock item to look up its
     // article when the name is one value.
-    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns + ", " + NameOrder + " as "
-                    + NameKeyColumn + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
+    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
+                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
                     + " order by " + NameOrder;
     if (count)
         params.prepend(*count);
@@ -557,16 +556,13 @@ QList<StockRow> RowReader::next(int count)
         if (rest || portion.rows.size() < count)
             m_done = true;
         if (!rest && !portion.rows.isEmpty()) {
-            // Every stock item of the last name's key belongs to this portion, so that the next
-            // one can go on after that key.
-            QVariant last;
-            for (const DbRow &r : std::as_const(portion.rows))
-                if (const QVariant key = r.value(NameKeyColumn); !key.isNull() && (last.isNull() || key.toString() > last.toString()))
-                    last = key;
+            // Every stock item of the last name belongs to this portion, so that the next one can
+            // go on after that name.
+            const QVariant last = portion.rows.last().value(NameField);
             m_last = last;
             Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt, jeArtikel)
                                          : read(NameOrder + " = ?", {last}, std::nullopt, jeArtikel);
-            // The items of that key read so far are among them, whatever their case or umlauts.
+            // The items of those names read so far are among them, whatever their case or accents.
             QSet<int> gelesen;
             for (const DbRow &r : letzte.rows)
                 gelesen.insert(r.value(QStringLiteral("LAG_ID")).toInt());

@@ -152,7 +152,7 @@ private:
     // portion that does not look up its own.
     std::optional<QHash<int, double>> m_bestellt;
     std::optional<QHash<int, double>> m_reserviert;
-    // The name key of the last portion's articles; none before the first portion.
+    // The name of the last portion's articles; none before the first portion.
     std::optional<QVariant> m_last;
     bool m_done = false;
 };

@@ -76,8 +76,8 @@ int TDM1::textLength(const QString &column)
         for (const DbRow &r : db().rows("select trim(rf.rdb$field_name), f.rdb$character_length "
                                         "from rdb$relation_fields rf join rdb$fields f "
                                         "on f.rdb$field_name = rf.rdb$field_source "
-                                        "where f.rdb$field_type in (?, ?) and coalesce(rf.rdb$system_flag, 0) = ?",
-                                        {14, 37, 0}))
+                                        "where f.rdb$field_type in (?, ?) and coalesce(rf.rdb$system_flag, ?) = ?",
+                                        {14, 37, 0, 0}))
             m_textLengths.insert(r.at(0).toString(), r.at(1).toInt());
     return m_textLengths.value(column.toUpper());
 }

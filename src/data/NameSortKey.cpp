@@ -2,6 +2,5 @@
 
 QString nameSortKey(const QString &column)
 {
-    return QStringLiteral("replace(replace(replace(replace(lower(%1), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss')")
-        .arg(column);
+    return column + QStringLiteral(" collate UNICODE_CI_AI");
 }

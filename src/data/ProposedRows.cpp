@@ -1,5 +1,7 @@
 #include "ProposedRows.h"
 
+#include "SearchText.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
@@ -95,11 +97,12 @@ QList<QPair<QString, QString>> referencesTo(Db &db, const QString &table)
         for (const DbRow &r : db.rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
                                       "from rdb$relation_fields f join rdb$relations r "
                                       "on r.rdb$relation_name = f.rdb$relation_name "
-                                      "where r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = ? "
-                                      "and (trim(f.rdb$field_name) like ? escape '\\' "
+                                      "where r.rdb$view_blr is null and coalesce(r.rdb$system_flag, ?) = ? "
+                                      "and (trim(f.rdb$field_name) like ? "
                                       "or (f.rdb$relation_name = ? and trim(f.rdb$field_name) = ?))",
-                                      {0, QStringLiteral("%\\_") + prefix + QStringLiteral("ID"), upper,
-                                       prefix + QStringLiteral("_PARENTID")}))
+                                      {0, 0,
+                                       QVariant::fromValue(SearchText{u'_' + prefix + QStringLiteral("ID"), true, false}),
+                                       upper, prefix + QStringLiteral("_PARENTID")}))
             columns.append({r.at(0).toString(), r.at(1).toString()});
     }
     known.insert(upper, columns);

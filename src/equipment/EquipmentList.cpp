@@ -209,7 +209,8 @@ EquipmentList::Query EquipmentList::query(const QStringList &keys) const
 QList<EquipmentListRow> EquipmentList::rowsOf(DbRows rows, const Query &q, const QSet<int> &shownTypes) const
 {
     // Read as the rows lie and put in order by name here: sorted by the engine, every item would
-    // be sorted with all its chosen columns. Names compare by code point, as the engine's order did.
+    // be sorted with all its chosen columns. Names compare by code point here; the list puts the
+    // rows in its own order, case and accents aside, as the engine's order takes them.
     std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) {
         if (a.at(2).isNull() != b.at(2).isNull())
             return a.at(2).isNull();

@@ -908,9 +908,9 @@ private slots:
     {
         Site site;
         site.db.exec("insert into WgeDaten (Wge_Id, Wge_Bearbeiter, Wge_IstDatum, Wge_BisDatum, Wge_AnzP, Wge_AnzW) "
-                     "values (1, ?, ?, ?, 193, 12)",
-                     {QString("Maximiliane Müller-Lüdenscheidt (Instandhaltung Nord)"),
-                      QDateTime(QDate(2026, 12, 17), QTime(11, 5)), QDateTime(QDate(2027, 1, 31), QTime())});
+                     "values (?, ?, ?, ?, ?, ?)",
+                     {1, QString("Maximiliane Müller-Lüdenscheidt (Instandhaltung Nord)"),
+                      QDateTime(QDate(2026, 12, 17), QTime(11, 5)), QDateTime(QDate(2027, 1, 31), QTime()), 193, 12});
         TGenInfDlg dlg(site.db);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
